@@ -43,7 +43,12 @@ protected:
 
 class VXFileSystem {
 public:
-    virtual ~VXFileSystem() = default;
+    VXFileSystem() = default;
+    // Destroys the managers last-added first: an archive manager closes its archive through the loose-file
+    // managers before them.
+    virtual ~VXFileSystem();
+    VXFileSystem(const VXFileSystem&) = delete;
+    VXFileSystem& operator=(const VXFileSystem&) = delete;
     virtual VXFile* OpenFile(const std::string& name, uint32_t mode);
     virtual int32_t CloseFile(VXFile* file);
     virtual int32_t FindFiles(const std::string& pattern, const std::string& prefix, bool recursive,

@@ -1,0 +1,20 @@
+// Windows bitmaps from arbitrary bytes: read with every flag, then convert with and without dithering.
+#include "files/buffer.h"
+#include "render/image_formats.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 24)) return 0;
+    VXBuffer file;
+    if (!file.Allocate(static_cast<uint32_t>(size), 0)) return 0;
+    if (size > 0) std::memcpy(file.GetData(), data, size);
+    const uint32_t flags = size > 0 ? data[size - 1] & 0x1E : 0;
+    VXBitmap bitmap;
+    if (!LoadBitmapFile(file, bitmap, flags)) return 0;
+    VXImage image;
+    ConvertBitmap(bitmap, image, VXPixelFormat::RGB555(), flags);
+    return 0;
+}

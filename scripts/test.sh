@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Sets up what is missing, then builds and runs every test: the formatting check, the fuzz targets for a
+# short while on their seed corpora, the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the whole suite in the normal build (last, so its summary closes the output).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc)"
+fuzz_seconds="${TESSARINE_FUZZ_SECONDS:-20}"
+
+"$root/scripts/install-deps.sh"
+
+echo "== formatting"
+mapfile -t sources < <(cd "$root" && git ls-files '*.cpp' '*.h' 2>/dev/null || true)
+if [ ${#sources[@]} -gt 0 ]; then
+    (cd "$root" && clang-format --dry-run --Werror "${sources[@]}")
+fi
+
+echo "== fuzz targets (${fuzz_seconds}s each)"
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTESSARINE_FUZZ=ON -DTESSARINE_TESTS=OFF -DTESSARINE_BENCH=OFF -DTESSARINE_SDL=OFF \
+    -DTESSARINE_WERROR=ON >/dev/null
+cmake --build "$root/build/fuzz" -j "$jobs"
+for target in "$root"/build/fuzz/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    name="$(basename "$target")"
+    name="${name#fuzz_}"
+    work="$root/build/fuzz/corpus-$name"
+    mkdir -p "$work"
+    seeds=()
+    [ -d "$root/fuzz/corpus/$name" ] && seeds=("$root/fuzz/corpus/$name")
+    echo "-- fuzz_$name"
+    "$target" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$work" "${seeds[@]}" 2>&1 | tail -n 2
+done
+
+echo "== sanitizer build"
+cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARINE_SANITIZE=ON \
+    -DTESSARINE_BENCH=OFF -DTESSARINE_WERROR=ON >/dev/null
+cmake --build "$root/build/asan" -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs"
+
+echo "== normal build"
+cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARINE_WERROR=ON >/dev/null
+cmake --build "$root/build/test" -j "$jobs"
+ctest --test-dir "$root/build/test" --output-on-failure -j "$jobs"

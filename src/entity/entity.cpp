@@ -1,0 +1,66 @@
+#include "entity/entity.h"
+
+bool VXEntityBase::SetInt(int32_t, int32_t) {
+    return false;
+}
+bool VXEntityBase::SetUInt(int32_t, uint32_t) {
+    return false;
+}
+bool VXEntityBase::SetString(int32_t, const std::string&) {
+    return false;
+}
+bool VXEntityBase::SetFloat(int32_t, float) {
+    return false;
+}
+bool VXEntityBase::GetInt(int32_t, int32_t*) {
+    return false;
+}
+bool VXEntityBase::GetUInt(int32_t, uint32_t*) {
+    return false;
+}
+bool VXEntityBase::GetString(int32_t, std::string*) {
+    return false;
+}
+bool VXEntityBase::GetFloat(int32_t, float*) {
+    return false;
+}
+bool VXEntityBase::SetPair(int32_t, int32_t, int32_t) {
+    return false;
+}
+
+bool VXEntityBase::Update(float) {
+    if (type != nullptr) type->LoadResources(false);
+    return true;
+}
+
+bool VXEntityBase::Draw() {
+    return true;
+}
+
+bool VXEntityBaseType::SetTypeInt(int32_t, int32_t) {
+    return false;
+}
+bool VXEntityBaseType::SetTypeString(int32_t, const std::string&) {
+    return false;
+}
+bool VXEntityBaseType::SetTypeFloat(int32_t, float) {
+    return false;
+}
+bool VXEntityBaseType::GetTypeValue(int32_t, void*) {
+    return false;
+}
+
+// Derived classes call this after their own loading, so it must not unload again on reload.
+bool VXEntityBaseType::LoadResources(bool) {
+    loaded = true;
+    return true;
+}
+
+bool VXEntityBaseType::UnloadResources() {
+    loaded = false;
+    return true;
+}
+
+bool VXEntityBaseType::IsA(uint32_t classCode) {
+    return classCode == VXClassCode("UNKN");
+}

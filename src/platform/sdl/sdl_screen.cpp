@@ -1,0 +1,259 @@
+#include "platform/sdl/sdl_screen.h"
+
+#include "files/log.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kIconSize = 32;
+
+// The game's icon: a bevelled ruby triangle, painted here so the window has an icon without any file.
+SDL_Surface* PaintIcon() {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kIconSize, kIconSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) return nullptr;
+    auto* pixels = static_cast<uint32_t*>(icon->pixels);
+    const int stride = icon->pitch / 4;
+    const auto shade = [](uint32_t r, uint32_t g, uint32_t b, int light) {
+        const auto clamp = [](int v) { return static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
+        return 0xFF000000u | (clamp(int(r) + light) << 16) | (clamp(int(g) + light) << 8) |
+               clamp(int(b) + light);
+    };
+    for (int y = 0; y < kIconSize; ++y) {
+        for (int x = 0; x < kIconSize; ++x) {
+            uint32_t colour = 0; // transparent
+            // Up-pointing triangle: apex at (16, 2), base on row 29.
+            const int half = (y - 2) / 2 + 1;
+            const int dx = x - 16;
+            const bool inUp = y >= 2 && y <= 29 && dx >= -half && dx < half;
+            if (inUp) {
+                const bool edgeLeft = dx <= -half + 1;
+                const bool edgeRight = dx >= half - 2;
+                const bool edgeBottom = y >= 28;
+                int light = 20 - y * 2;
+                if (edgeLeft) light = 70;
+                if (edgeRight || edgeBottom) light = -70;
+                colour = shade(200, 30, 50, light);
+            }
+            pixels[y * stride + x] = colour;
+        }
+    }
+    return icon;
+}
+
+} // namespace
+
+VXSDLScreen2D::VXSDLScreen2D(VXGame* game) : VXScreen2D(game) {}
+
+VXSDLScreen2D::~VXSDLScreen2D() {
+    VXScreen2D::Destroy();
+    ReleaseWindow();
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void VXSDLScreen2D::ReleaseWindow() {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+}
+
+void VXSDLScreen2D::SetWindowSizeOverride(int32_t widthPoints, int32_t heightPoints) {
+    overrideWidth = widthPoints > 0 && heightPoints > 0 ? widthPoints : 0;
+    overrideHeight = widthPoints > 0 && heightPoints > 0 ? heightPoints : 0;
+}
+
+uint32_t VXSDLScreen2D::GetWindowId() const {
+    return window != nullptr ? SDL_GetWindowID(window) : 0;
+}
+
+bool VXSDLScreen2D::Create(VXScreenSettings* settings, const std::string& newTitle) {
+    if (lockCount > 0 || settings == nullptr) return false;
+    Trace("CreateSDLScreen2D - Entered Function");
+    if (created || window != nullptr) Destroy();
+
+    if (!videoStarted) {
+        // The game minimises and restores itself; SDL must not do it behind its back on focus loss.
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log("CreateSDLScreen2D - Failed Creating Window: %s", SDL_GetError());
+            return false;
+        }
+        videoStarted = true;
+    }
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.format != SDL_PIXELFORMAT_UNKNOWN &&
+        SDL_BITSPERPIXEL(desktop.format) < 15) {
+        settings->fullScreen = true; // a window on a palette desktop would show wrong colours
+    }
+
+    const bool full = settings->fullScreen;
+    int windowWidth = settings->width;
+    int windowHeight = settings->height;
+    if (!full && overrideWidth > 0) {
+        windowWidth = overrideWidth;
+        windowHeight = overrideHeight;
+    }
+    SDL_Rect bounds;
+    if (full && SDL_GetDisplayBounds(0, &bounds) == 0) {
+        // Asked for at the desktop's size, so the window covers the display even where no window
+        // manager applies the full-screen state.
+        windowWidth = bounds.w;
+        windowHeight = bounds.h;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    if (full) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(newTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                              windowHeight, flags);
+    if (window == nullptr) {
+        Log("CreateSDLScreen2D - Failed Creating Window: %s", SDL_GetError());
+        return false;
+    }
+    Trace("CreateSDLScreen2D - Window Created");
+    SDL_SetWindowMinimumSize(window, 160, 120);
+    if (SDL_Surface* icon = PaintIcon()) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr) {
+        Log("CreateSDLScreen2D - Failed Creating Renderer: %s", SDL_GetError());
+        ReleaseWindow();
+        return false;
+    }
+    if (!CreateSurface(settings->width, settings->height, settings->pixelFormat.bitsPerPixel)) {
+        Log("CreateSDLScreen2D - Unsupported Screen Format %dx%d, %u bits", settings->width, settings->height,
+            settings->pixelFormat.bitsPerPixel);
+        ReleaseWindow();
+        return false;
+    }
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture == nullptr) {
+        Log("CreateSDLScreen2D - Failed Creating Texture: %s", SDL_GetError());
+        ReleaseSurface();
+        ReleaseWindow();
+        return false;
+    }
+    Trace("CreateSDLScreen2D - Created Texture");
+    SDL_ShowWindow(window);
+    Trace("CreateSDLScreen2D - Showed Window");
+
+    fullScreen = full;
+    settings->pixelFormat = pixelFormat;
+    title = newTitle;
+    created = true;
+    Clear();
+    Trace("CreateSDLScreen2D - Exiting Function");
+    return true;
+}
+
+int32_t VXSDLScreen2D::Destroy() {
+    VXScreen2D::Destroy();
+    ReleaseWindow();
+    return 1;
+}
+
+void VXSDLScreen2D::RecreateTexture() {
+    if (renderer == nullptr || width <= 0 || height <= 0) return;
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING, width, height);
+}
+
+VXWindowMapping VXSDLScreen2D::GetMapping() const {
+    int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
+    if (renderer != nullptr) SDL_GetRendererOutputSize(renderer, &drawableWidth, &drawableHeight);
+    if (window != nullptr) SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    return VXComputeWindowMapping(drawableWidth, drawableHeight, windowWidth, windowHeight,
+                                  fullScreen ? VXWindowMode::FullScreen : VXWindowMode::Windowed,
+                                  width > 0 ? width : 640, height > 0 ? height : 480);
+}
+
+VXPoint VXSDLScreen2D::WindowToScreen(const VXPoint& windowPoint) const {
+    return VXWindowToScreen(GetMapping(), windowPoint);
+}
+
+bool VXSDLScreen2D::Present() {
+    if (lockCount > 0 || !created || window == nullptr || renderer == nullptr || texture == nullptr ||
+        surface.empty()) {
+        return false;
+    }
+    if (dirtyRegion.count == 0) return true; // nothing changed: the window keeps its picture
+    const int pitch = static_cast<int>(GetSurfacePitch());
+    for (int32_t i = 0; i < dirtyRegion.count; ++i) {
+        const VXRect& dirty = dirtyRegion.rects[i];
+        const int32_t left = dirty.left < 0 ? 0 : dirty.left;
+        const int32_t top = dirty.top < 0 ? 0 : dirty.top;
+        const int32_t right = dirty.right > width ? width : dirty.right;
+        const int32_t bottom = dirty.bottom > height ? height : dirty.bottom;
+        if (right <= left || bottom <= top) continue;
+        const SDL_Rect area{left, top, right - left, bottom - top};
+        SDL_UpdateTexture(texture, &area, surface.data() + static_cast<size_t>(top) * width + left, pitch);
+    }
+    // The window's back buffer is not kept between presents, so the whole picture is drawn each time;
+    // the texture keeps the full picture, so only the upload above depends on what changed.
+    const VXWindowMapping mapping = GetMapping();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const VXRect& d = mapping.destination;
+    if (!d.IsEmpty()) {
+        // Whole multiples stay sharp; other sizes are smoothed rather than drawn with uneven pixels.
+        const bool whole = d.Width() % width == 0 && d.Height() % height == 0;
+        SDL_SetTextureScaleMode(texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        const SDL_Rect destination{d.left, d.top, d.Width(), d.Height()};
+        SDL_RenderCopy(renderer, texture, nullptr, &destination);
+    }
+    SDL_RenderPresent(renderer);
+    ++presentCount;
+    ClearDirtyRegion();
+    return true;
+}
+
+int32_t VXSDLScreen2D::Minimise(bool minimise) {
+    if (fullScreen && window != nullptr) {
+        if (minimise) {
+            SDL_MinimizeWindow(window);
+        } else {
+            SDL_RestoreWindow(window);
+        }
+    }
+    return 1;
+}
+
+void VXSDLScreen2D::SetHighPriority(bool high) {
+    (void)high; // the scheduler serves a game well enough here; raising priority needs privileges
+}
+
+int32_t VXSDLScreen2D::ShowCursor(bool show) {
+    if (show == cursorHidden) {
+        cursorHidden = !show;
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
+    return 1;
+}
+
+void VXSDLScreen2D::SetCursorPos(const VXPoint& point) {
+    if (window == nullptr) return;
+    const VXPoint target = VXScreenToWindow(GetMapping(), point);
+    SDL_WarpMouseInWindow(window, target.x, target.y);
+}
+
+void VXSDLScreen2D::GetCursorPos(VXPoint& point) {
+    if (window == nullptr) return;
+    int x = 0, y = 0;
+    if (SDL_GetMouseFocus() == window) {
+        SDL_GetMouseState(&x, &y);
+    } else {
+        // Outside the window the position is still wanted, relative to the window as a captured mouse.
+        int windowX = 0, windowY = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        SDL_GetWindowPosition(window, &windowX, &windowY);
+        x -= windowX;
+        y -= windowY;
+    }
+    point = WindowToScreen(VXPoint{x, y});
+}

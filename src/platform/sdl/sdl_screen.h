@@ -1,0 +1,61 @@
+#pragma once
+// VXSDLScreen2D: the screen on an SDL2 window.
+// Implements: Create, Destroy, Present, Clear, Minimise, SetHighPriority (nothing to do here), ShowCursor,
+// SetCursorPos, GetCursorPos. Lock/Unlock and all drawing are VXScreen2D's, on its memory surface.
+//
+// The window's client area is the screen size when windowed and it is resizable; full screen is a
+// desktop-sized borderless window (the display mode is never changed). Present uploads the dirty
+// rectangles into a streaming RGB555 texture and draws it where VXComputeWindowMapping puts it, black
+// around it. The same mapping turns mouse positions into screen pixels (see window_mapping.h).
+
+#include "platform/sdl/window_mapping.h"
+#include "render/screen.h"
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+class VXSDLScreen2D : public VXScreen2D {
+public:
+    explicit VXSDLScreen2D(VXGame* game);
+    ~VXSDLScreen2D() override;
+
+    bool Create(VXScreenSettings* settings, const std::string& title) override;
+    int32_t Destroy() override;
+    bool Present() override;
+    int32_t Minimise(bool minimise) override;
+    void SetHighPriority(bool high) override;
+    int32_t ShowCursor(bool show) override;
+    void SetCursorPos(const VXPoint& point) override;
+    void GetCursorPos(VXPoint& point) override;
+
+    // Where the picture lies in the window now (from the renderer's output size and the window size).
+    VXWindowMapping GetMapping() const;
+    // Window points (as mouse events give them) to screen pixels, through GetMapping.
+    VXPoint WindowToScreen(const VXPoint& windowPoint) const;
+
+    // The window's size in points for the next windowed Create instead of the screen size; 0 x 0 resets.
+    void SetWindowSizeOverride(int32_t widthPoints, int32_t heightPoints);
+    // Drops and remakes the texture after the renderer lost it; the caller then redraws everything.
+    void RecreateTexture();
+
+    SDL_Window* GetWindow() const { return window; }
+    // SDL's id of the current window; 0 while there is none. Events of older windows carry other ids.
+    uint32_t GetWindowId() const;
+    // How many times Present drew into the window (a Present with nothing dirty does not count).
+    uint32_t GetPresentCount() const { return presentCount; }
+
+private:
+    void ReleaseWindow();
+
+    SDL_Window* window = nullptr;     // owned; null until created
+    SDL_Renderer* renderer = nullptr; // owned by this screen, made for the window
+    SDL_Texture* texture = nullptr;   // owned; the whole screen picture, RGB555, kept between presents
+    bool videoStarted = false;        // this screen holds a reference on SDL's video subsystem
+    int32_t overrideWidth = 0;        // window size in points from SetWindowSizeOverride; 0: none
+    int32_t overrideHeight = 0;
+    uint32_t presentCount = 0;
+};

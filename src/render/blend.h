@@ -1,0 +1,93 @@
+#pragma once
+// Per-channel pixel arithmetic on the screen's 5-5-5 pixels, done on the masked channel values in place
+// (never shifted down), plus the three blending stamps the play effects put on a locked surface.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "render/types.h"
+
+namespace vxpixel {
+
+// The drawing surface is always 5-5-5, so the masks are constants the compiler can fold into the loops.
+inline constexpr int32_t kRedMask = 0x7C00;
+inline constexpr int32_t kGreenMask = 0x03E0;
+inline constexpr int32_t kBlueMask = 0x001F;
+
+// d moved toward s by a/256 (a in 0..256): a = 256 gives s, a = 0 gives d. For contiguous masks d + ((s - d)
+// * a >> 8) equals (s * a + d * (256 - a)) >> 8 on the channel values shifted down. Every term stays below
+// 2^13, so the arithmetic is kept in 16 bits and the compiler can run the loops on eight lanes at once.
+inline uint16_t Blend(uint32_t d, uint32_t s, int32_t a) {
+    const auto wa = static_cast<uint16_t>(a), wd = static_cast<uint16_t>(256 - a);
+    const auto sv = static_cast<uint16_t>(s), dv = static_cast<uint16_t>(d);
+    const auto channel = [wa, wd](uint16_t sc, uint16_t dc) {
+        return static_cast<uint16_t>(static_cast<uint16_t>(sc * wa + dc * wd) >> 8);
+    };
+    const uint16_t r =
+        channel(static_cast<uint16_t>((sv >> 10) & 31), static_cast<uint16_t>((dv >> 10) & 31));
+    const uint16_t g = channel(static_cast<uint16_t>((sv >> 5) & 31), static_cast<uint16_t>((dv >> 5) & 31));
+    const uint16_t b = channel(static_cast<uint16_t>(sv & 31), static_cast<uint16_t>(dv & 31));
+    return static_cast<uint16_t>((r << 10) | (g << 5) | b);
+}
+
+// Channel times f/256 with rounding, f in 0..255.
+inline int32_t ScaleChannel(int32_t s, int32_t f, int32_t m) {
+    return (((s & m) * f + (m >> 1)) >> 8) & m;
+}
+
+// Per-channel factors of a colour: channel * alpha / 255.
+struct Factors {
+    int32_t r = 0, g = 0, b = 0;
+};
+inline Factors FactorsOf(VXColour c) {
+    const auto a = static_cast<int32_t>(c.Alpha());
+    return {static_cast<int32_t>(c.Red()) * a / 255, static_cast<int32_t>(c.Green()) * a / 255,
+            static_cast<int32_t>(c.Blue()) * a / 255};
+}
+inline uint16_t Scale(uint32_t s, const Factors& f) {
+    const auto si = static_cast<int32_t>(s);
+    return static_cast<uint16_t>(ScaleChannel(si, f.r, kRedMask) | ScaleChannel(si, f.g, kGreenMask) |
+                                 ScaleChannel(si, f.b, kBlueMask));
+}
+// The tint pixel: the factors packed as a colour.
+inline uint16_t TintPixel(const Factors& f) {
+    return static_cast<uint16_t>(((f.r >> 3) << 10) | ((f.g >> 3) << 5) | (f.b >> 3));
+}
+
+// Addition whose carry out of a channel is lost: the channel wraps.
+inline uint16_t Tint(uint32_t s, uint32_t t) {
+    const auto si = static_cast<int32_t>(s), ti = static_cast<int32_t>(t);
+    return static_cast<uint16_t>((((si & kRedMask) + (ti & kRedMask)) & kRedMask) |
+                                 (((si & kGreenMask) + (ti & kGreenMask)) & kGreenMask) |
+                                 (((si & kBlueMask) + (ti & kBlueMask)) & kBlueMask));
+}
+
+inline uint16_t AddSaturate(uint32_t d, uint32_t s) {
+    const auto di = static_cast<int32_t>(d), si = static_cast<int32_t>(s);
+    return static_cast<uint16_t>(std::min(kRedMask, (di & kRedMask) + (si & kRedMask)) |
+                                 std::min(kGreenMask, (di & kGreenMask) + (si & kGreenMask)) |
+                                 std::min(kBlueMask, (di & kBlueMask) + (si & kBlueMask)));
+}
+
+// Light: d plus s scaled by a (0..256), each channel saturating.
+inline uint16_t AddScaled(uint32_t d, uint32_t s, int32_t a) {
+    const auto di = static_cast<int32_t>(d), si = static_cast<int32_t>(s);
+    return static_cast<uint16_t>(std::min(kRedMask, (di & kRedMask) + ScaleChannel(si, a, kRedMask)) |
+                                 std::min(kGreenMask, (di & kGreenMask) + ScaleChannel(si, a, kGreenMask)) |
+                                 std::min(kBlueMask, (di & kBlueMask) + ScaleChannel(si, a, kBlueMask)));
+}
+
+} // namespace vxpixel
+
+// Stamps on a locked 16-bit surface: each touched pixel's channels, widened to 8 bits, become
+// (old * (256 - a) + new * a) >> 8. a is 0..256. Nothing is drawn outside the bounds each one needs.
+// The centre pixel, when 0 < x < width - 1 and 0 < y < height - 1.
+void BlendPixel(const VXLockInfo& info, const VXPixelFormat& format, int32_t x, int32_t y, int32_t a,
+                uint32_t r, uint32_t g, uint32_t b);
+// The centre and its four neighbours, same bounds.
+void BlendPlus(const VXLockInfo& info, const VXPixelFormat& format, int32_t x, int32_t y, int32_t a,
+               uint32_t r, uint32_t g, uint32_t b);
+// A plus of arm 2 and the four diagonal neighbours (13 pixels), when 1 < x < width - 2 and
+// 1 < y < height - 2.
+void BlendCross(const VXLockInfo& info, const VXPixelFormat& format, int32_t x, int32_t y, int32_t a,
+                uint32_t r, uint32_t g, uint32_t b);

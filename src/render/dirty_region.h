@@ -1,0 +1,16 @@
+#pragma once
+// Rectangle arithmetic of the dirty region: merging a new rectangle into the first one it touches, and
+// clipping a drawing's destination against the region.
+
+#include "render/types.h"
+
+// The overlap of two rectangles; empty (IsEmpty) when they do not meet.
+VXRect VXIntersectRect(const VXRect& a, const VXRect& b);
+
+// Merges rect into the first held rectangle it overlaps or touches, else appends it. False (region
+// unchanged) when it would need a rectangle beyond the 99 allowed.
+bool VXRegionAddRect(VXDirtyRegion& region, const VXRect& rect);
+
+// The bounding box of dest's intersections with the region's rectangles; empty when it meets none. Stops
+// as soon as the box covers all of dest.
+VXRect VXRegionClip(const VXDirtyRegion& region, const VXRect& dest);

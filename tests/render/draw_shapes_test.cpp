@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "render/blend.h"
+#include "screen_test_support.h"
+
+using rendertest::ScreenTest;
+
+namespace {
+
+const VXColour kWhite(0xFFFFFFFFu);
+const VXColour kHalfWhite(0x80FFFFFFu);
+
+std::set<std::pair<int32_t, int32_t>> Lit(const VXMemoryScreen2D& screen, uint16_t background = 0) {
+    std::set<std::pair<int32_t, int32_t>> lit;
+    const uint16_t* p = screen.GetSurfacePixels();
+    for (int32_t y = 0; y < screen.GetHeight(); ++y)
+        for (int32_t x = 0; x < screen.GetWidth(); ++x)
+            if (p[y * screen.GetWidth() + x] != background) lit.insert({x, y});
+    return lit;
+}
+
+using Points = std::set<std::pair<int32_t, int32_t>>;
+
+TEST_F(ScreenTest, LineLeavesOutItsEndPoint) {
+    struct Case {
+        VXPoint from, to;
+        Points expected;
+    };
+    const Case cases[] = {
+        {{0, 0}, {3, 0}, {{0, 0}, {1, 0}, {2, 0}}},
+        {{3, 0}, {0, 0}, {{3, 0}, {2, 0}, {1, 0}}},
+        {{0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}}},
+        {{0, 0}, {1, 3}, {{0, 0}, {0, 1}, {0, 2}}}, // 85/256 steps stay in column 0
+        {{5, 5}, {5, 5}, {}},
+        {{-2, 1}, {2, 1}, {{0, 1}, {1, 1}}}, // off-screen pixels are skipped, not clamped
+    };
+    for (const Case& c : cases) {
+        FillSurface(0);
+        EXPECT_EQ(screen.DrawLine(c.from, c.to, kWhite), 1);
+        EXPECT_EQ(Lit(screen), c.expected)
+            << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y;
+    }
+}
+
+TEST_F(ScreenTest, HorizontalAndVerticalLinesIncludeBothEnds) {
+    struct Case {
+        bool horizontal;
+        int32_t fixed, a, b;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {true, 3, 2, 5, 4},    {true, 3, 5, 2, 0},    {true, -1, 0, 5, 0},      {true, kHeight, 0, 5, 0},
+        {true, 3, -5, 3, 4},   {true, 3, 60, 99, 4},  {true, 3, -10, -5, 0},    {true, 3, kWidth, 99, 0},
+        {false, 3, 2, 5, 4},   {false, 3, 5, 2, 0},   {false, kWidth, 0, 5, 0}, {false, 3, -5, 3, 4},
+        {false, 3, 40, 99, 8}, {false, 3, 60, 70, 0},
+    };
+    for (const Case& c : cases) {
+        FillSurface(0);
+        const int32_t r = c.horizontal ? screen.DrawHLine(c.fixed, c.a, c.b, kWhite)
+                                       : screen.DrawVLine(c.fixed, c.a, c.b, kWhite);
+        EXPECT_EQ(r, 1);
+        EXPECT_EQ(CountChanged(), c.count) << c.horizontal << " " << c.fixed << " " << c.a << ".." << c.b;
+    }
+}
+
+TEST_F(ScreenTest, LinesBlendBelowFullAlphaAndIgnoreTheDirtyRegion) {
+    screen.ClearDirtyRegion();
+    FillSurface(0);
+    ASSERT_EQ(screen.DrawHLine(1, 0, 3, kHalfWhite), 1);
+    EXPECT_EQ(Pixel(2, 1), 0x3DEF);
+    ASSERT_EQ(screen.DrawVLine(10, 0, 3, VXColour(0xFF0000FFu)), 1);
+    EXPECT_EQ(Pixel(10, 3), 0x001F);
+    ASSERT_EQ(screen.DrawLine(VXPoint{20, 0}, VXPoint{20, 2}, kHalfWhite), 1);
+    EXPECT_EQ(Pixel(20, 1), 0x7FFF); // DrawLine ignores alpha
+}
+
+TEST_F(ScreenTest, RectOutlineIncludesRightAndBottomEdges) {
+    ASSERT_EQ(screen.DrawRect(VXRect{0, 10, 0, 10}, kWhite), 1);
+    EXPECT_EQ(Pixel(10, 0), 0x7FFF);
+    EXPECT_EQ(Pixel(0, 10), 0x7FFF);
+    EXPECT_EQ(Pixel(10, 10), 0x7FFF);
+    EXPECT_EQ(Pixel(5, 5), 0);
+    EXPECT_EQ(Pixel(11, 10), 0);
+    EXPECT_EQ(CountChanged(), 40);
+}
+
+TEST_F(ScreenTest, FillRectFillsBlendsAndKeepsToTheRegion) {
+    FillSurface(0);
+    ASSERT_EQ(screen.FillRect(VXRect{2, 5, 1, 3}, kWhite), 1);
+    EXPECT_EQ(CountChanged(), 6);
+    EXPECT_EQ(Pixel(4, 2), 0x7FFF);
+    ASSERT_EQ(screen.FillRect(VXRect{2, 5, 1, 3}, VXColour(0x00000000u)), 1);
+    EXPECT_EQ(Pixel(4, 2), 0x7FFF); // alpha 0 leaves pixels alone
+    ASSERT_EQ(screen.FillRect(VXRect{2, 5, 1, 3}, VXColour(0x80000000u)), 1);
+    EXPECT_EQ(Pixel(4, 2), 0x3DEF);
+    ASSERT_EQ(screen.FillRect(VXRect{-10, 1000, -10, 1000}, kWhite), 1);
+    EXPECT_EQ(CountChanged(), kWidth * kHeight);
+
+    // Clipped to the dirty region, and it does not widen the region even when tracking is off.
+    FillSurface(0);
+    screen.ClearDirtyRegion();
+    screen.SetDirtyTracking(false);
+    screen.AddDirtyRect(VXRect{0, 4, 0, 4}, false);
+    ASSERT_EQ(screen.FillRect(VXRect{2, 10, 2, 10}, kWhite), 1);
+    EXPECT_EQ(CountChanged(), 4);
+}
+
+TEST_F(ScreenTest, BevelFrameDependsOnLightEqualsDark) {
+    const VXColour fill(0xFF000000u), light(0xFFFFFFFFu), dark(0xFF0000FFu);
+    const uint16_t lightPixel = 0x7FFF, darkPixel = 0x001F;
+    FillSurface(0x1111);
+    ASSERT_EQ(screen.DrawBevel(VXRect{0, 6, 0, 4}, fill, light, dark), 1);
+    EXPECT_EQ(Pixel(0, 0), lightPixel);
+    EXPECT_EQ(Pixel(4, 0), lightPixel);
+    EXPECT_EQ(Pixel(5, 0), 0); // top-right corner is left to the fill
+    EXPECT_EQ(Pixel(0, 3), 0); // and so is bottom-left
+    EXPECT_EQ(Pixel(5, 1), darkPixel);
+    EXPECT_EQ(Pixel(1, 3), darkPixel);
+    EXPECT_EQ(Pixel(5, 3), darkPixel);
+    EXPECT_EQ(Pixel(2, 2), 0);
+    EXPECT_EQ(Pixel(6, 0), 0x1111);
+
+    ASSERT_EQ(screen.DrawBevel(VXRect{0, 6, 0, 4}, fill, light, light), 1);
+    EXPECT_EQ(Pixel(5, 0), lightPixel);
+    EXPECT_EQ(Pixel(0, 3), lightPixel);
+    EXPECT_EQ(Pixel(2, 2), 0);
+}
+
+TEST_F(ScreenTest, ModulateRectScalesNonZeroPixelsToTheEdge) {
+    FillSurface(0x7FFF);
+    SetPixel(kWidth - 1, kHeight - 1, 0);
+    ASSERT_EQ(screen.ModulateRect(10, 20, -1, -1, VXColour(0xFF808080u)), 1);
+    EXPECT_EQ(Pixel(9, 30), 0x7FFF);
+    EXPECT_EQ(Pixel(10, 20), 0x3DEF);
+    EXPECT_EQ(Pixel(kWidth - 2, kHeight - 1), 0x3DEF);
+    EXPECT_EQ(Pixel(kWidth - 1, kHeight - 1), 0);
+    EXPECT_EQ(CountChanged(0x7FFF), (kWidth - 10) * (kHeight - 20));
+}
+
+TEST_F(ScreenTest, StampsBlendTheirShapeInsideTheirBounds) {
+    struct Case {
+        const char* name;
+        void (*stamp)(const VXLockInfo&, const VXPixelFormat&, int32_t, int32_t, int32_t, uint32_t, uint32_t,
+                      uint32_t);
+        int32_t x, y;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {"Pixel", BlendPixel, 5, 5, 1},
+        {"PixelAtEdge", BlendPixel, 0, 5, 0},
+        {"PixelLastInside", BlendPixel, kWidth - 2, kHeight - 2, 1},
+        {"Plus", BlendPlus, 5, 5, 5},
+        {"PlusAtEdge", BlendPlus, 5, kHeight - 1, 0},
+        {"Cross", BlendCross, 5, 5, 13},
+        {"CrossTooClose", BlendCross, 1, 5, 0},
+        {"CrossLastInside", BlendCross, kWidth - 3, kHeight - 3, 13},
+    };
+    for (const Case& c : cases) {
+        FillSurface(0);
+        VXLockInfo info;
+        ASSERT_TRUE(screen.Lock(&info));
+        c.stamp(info, screen.GetPixelFormat(), c.x, c.y, 256, 255, 255, 255);
+        screen.Unlock();
+        EXPECT_EQ(CountChanged(), c.count) << c.name;
+        if (c.count > 0) {
+            EXPECT_EQ(Pixel(c.x, c.y), 0x7FFF) << c.name;
+        }
+    }
+    // Half weight: (old * 128 + new * 128) >> 8 on 8-bit channels, packed again.
+    FillSurface(0);
+    VXLockInfo info;
+    ASSERT_TRUE(screen.Lock(&info));
+    BlendPixel(info, screen.GetPixelFormat(), 5, 5, 128, 255, 0, 64);
+    BlendPixel(info, screen.GetPixelFormat(), 6, 5, 0, 255, 255, 255);
+    screen.Unlock();
+    EXPECT_EQ(Pixel(5, 5), (15 << 10) | 4); // red 127 -> 15, blue 32 -> 4
+    EXPECT_EQ(Pixel(6, 5), 0);
+}
+
+// The blend rule as written on masked channel values in place, with a sign-keeping shift.
+uint16_t ReferenceBlend(int32_t d, int32_t s, int32_t a) {
+    int32_t out = 0;
+    for (const int32_t m : {0x7C00, 0x03E0, 0x001F}) out |= (((((s & m) - (d & m)) * a) >> 8) + (d & m)) & m;
+    return static_cast<uint16_t>(out);
+}
+
+TEST(BlendRuleTest, MatchesTheMaskedChannelRuleForEveryWeight) {
+    int32_t mismatches = 0;
+    for (int32_t a = 0; a <= 256; ++a)
+        for (int32_t d = 0; d < 0x8000; d += 0x0123)
+            for (int32_t s = 0; s < 0x8000; s += 0x0457)
+                mismatches += vxpixel::Blend(static_cast<uint32_t>(d), static_cast<uint32_t>(s), a) !=
+                              ReferenceBlend(d, s, a);
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(vxpixel::Blend(0x1234, 0x7FFF, 256), 0x7FFF);
+    EXPECT_EQ(vxpixel::Blend(0x1234, 0x7FFF, 0), 0x1234);
+}
+
+} // namespace
