@@ -32,12 +32,24 @@ private:
     T* previous;
 };
 
-inline VXGame* VXGetGame() { return VXGlobal<VXGame>::Get(); }
-inline VXScreen2D* VXGetScreen() { return VXGlobal<VXScreen2D>::Get(); }
-inline VXSoundManager* VXGetSoundManager() { return VXGlobal<VXSoundManager>::Get(); }
-inline VXSettingsManager* VXGetSettings() { return VXGlobal<VXSettingsManager>::Get(); }
-inline VXResourceCache* VXGetResourceCache() { return VXGlobal<VXResourceCache>::Get(); }
-inline VXEntityTypeRegistry* VXGetTypeRegistry() { return VXGlobal<VXEntityTypeRegistry>::Get(); }
+inline VXGame* VXGetGame() {
+    return VXGlobal<VXGame>::Get();
+}
+inline VXScreen2D* VXGetScreen() {
+    return VXGlobal<VXScreen2D>::Get();
+}
+inline VXSoundManager* VXGetSoundManager() {
+    return VXGlobal<VXSoundManager>::Get();
+}
+inline VXSettingsManager* VXGetSettings() {
+    return VXGlobal<VXSettingsManager>::Get();
+}
+inline VXResourceCache* VXGetResourceCache() {
+    return VXGlobal<VXResourceCache>::Get();
+}
+inline VXEntityTypeRegistry* VXGetTypeRegistry() {
+    return VXGlobal<VXEntityTypeRegistry>::Get();
+}
 
 // Mouse position and button state, written by event processing on the main thread only.
 struct VXMouseState {

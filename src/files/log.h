@@ -17,8 +17,7 @@ void Log(const std::string& text);
 void LogFormatted(const char* format, ...) VX_PRINTF_FORMAT(1, 2);
 
 template <typename... Args>
-    requires(sizeof...(Args) > 0)
-void Log(const char* format, Args... args) {
+requires(sizeof...(Args) > 0) void Log(const char* format, Args... args) {
     LogFormatted(format, args...);
 }
 

@@ -52,7 +52,8 @@ struct VXPixelFormat {
     static VXPixelFormat RGB555() { return FromMasks(16, 0x7C00, 0x3E0, 0x1F); }
 
     uint32_t Pack(uint32_t r, uint32_t g, uint32_t b) const {
-        return ((r >> redLoss) << redShift) | ((g >> greenLoss) << greenShift) | ((b >> blueLoss) << blueShift);
+        return ((r >> redLoss) << redShift) | ((g >> greenLoss) << greenShift) |
+               ((b >> blueLoss) << blueShift);
     }
     uint32_t Red(uint32_t p) const { return ((p & redMask) >> redShift) << redLoss; }
     uint32_t Green(uint32_t p) const { return ((p & greenMask) >> greenShift) << greenLoss; }
@@ -87,7 +88,7 @@ struct VXImage {
     std::vector<uint16_t> pixels; // width x height, rows from the top, no padding
     int32_t hotSpotX = 0;         // drawing at (x, y) puts the top-left at (x - hotSpotX, y - hotSpotY)
     int32_t hotSpotY = 0;
-    std::string name;      // the file it came from
+    std::string name;       // the file it came from
     uint32_t lockCount = 0; // outstanding LockImage calls
 };
 
@@ -97,7 +98,7 @@ struct VXBitmapPaletteEntry {
 };
 
 struct VXBitmap {
-    std::vector<uint8_t> data;     // rows from the top, each rowBytes long
+    std::vector<uint8_t> data;      // rows from the top, each rowBytes long
     std::vector<uint32_t> rowStart; // offset of each row in data
     uint32_t bitsPerPixel = 0;
     uint32_t width = 0;
