@@ -58,6 +58,8 @@ void VXScreen2D::ReleaseSurface() {
 // ---- dirty region ----
 
 void VXScreen2D::AddScreenRect(const VXRect& rect) {
+    // An empty rectangle marks nothing; it would only take a slot or stretch a neighbour to it.
+    if (rect.IsEmpty()) return;
     if (!VXRegionAddRect(dirtyRegion, rect)) AddWholeScreen();
 }
 

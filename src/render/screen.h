@@ -209,7 +209,7 @@ protected:
     // and 5-5-5 format. False for other depths or sizes below 1 x 1.
     bool CreateSurface(int32_t width, int32_t height, uint32_t depth);
     void ReleaseSurface();
-    // Adds a rectangle already clipped to the screen; the whole screen when the region is full.
+    // Adds a non-empty rectangle to the region; the whole screen when the region is full.
     void AddScreenRect(const VXRect& rect);
     void AddWholeScreen();
     // The destination clipped to the screen and against the dirty region (bounding box of intersections).

@@ -111,6 +111,9 @@ TEST_F(ScreenTest, AddDirtyRegionOffsetMovesAndRaisesEdges) {
     screen.AddDirtyRegionOffset(other, VXPoint{-7, 3});
     ASSERT_EQ(screen.GetDirtyRegion().count, 1);
     EXPECT_EQ(screen.GetDirtyRegion().rects[0], (VXRect{0, 3, 8, 13}));
+    // Moved wholly above the screen it collapses to nothing and takes no slot.
+    screen.AddDirtyRegionOffset(other, VXPoint{0, -20});
+    EXPECT_EQ(screen.GetDirtyRegion().count, 1);
 }
 
 TEST_F(ScreenTest, ClearBlackensAndMarksEverything) {
