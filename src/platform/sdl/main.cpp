@@ -1,14 +1,18 @@
 // The tessarine program: reads the command line, finds the data and makes it the working directory (so
-// the file system's roots "Resources/" and "" mean what the game expects), then runs the frame on SDL.
+// the file system's roots "Resources/" and "" mean what the game expects), then runs the frame on SDL, or
+// with --headless on the headless back end driven by an input script (SDL video and audio stay untouched).
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 #include "app/file_settings_manager.h"
 #include "app/frame.h"
+#include "platform/headless/headless_back_end.h"
+#include "platform/headless/script.h"
 #include "platform/sdl/sdl_back_end.h"
 #include "platform/sdl/test_pattern_game.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +21,8 @@
 #include <string>
 #include <system_error>
 
+#include <stdlib.h> // mkdtemp
+
 namespace {
 
 struct Options {
@@ -24,6 +30,10 @@ struct Options {
     std::string dataDir;            // empty: the environment or the default places
     int32_t windowWidth = 0;        // --window-size, for testing scaling; 0: the screen size
     int32_t windowHeight = 0;
+    bool headless = false;
+    std::string scriptPath;    // --script, headless only
+    std::string screenshotDir; // --screenshots; empty: the current folder
+    std::string settingsDir;   // --settings-dir; empty: a fresh temporary folder
 };
 
 void PrintUsage(std::FILE* out) {
@@ -37,12 +47,21 @@ void PrintUsage(std::FILE* out) {
                  "  --windowed        start in a window\n"
                  "  --fullscreen      start full screen (F7 or Alt+Enter switches)\n"
                  "  --data-dir DIR    read the game data from DIR (also TESSARINE_DATA)\n"
+                 "  --headless        run without window or sound on a virtual clock, driven by a script\n"
+                 "  --script FILE     the input script of a headless run (required with --headless)\n"
+                 "  --screenshots DIR where a headless run writes its screenshots (default: current folder)\n"
+                 "  --settings-dir DIR  where a headless run keeps settings and log (default: a fresh\n"
+                 "                    temporary folder)\n"
                  "  --version         print the version and exit\n"
                  "  --help            print this help and exit\n"
                  "\n"
                  "Settings: %s%ssettings.ini\n"
                  "Log:      %s%slog.txt\n"
-                 "Scores:   %s%sScores.mq\n",
+                 "Scores:   %s%sScores.mq\n"
+                 "\n"
+                 "Script lines: 'at MS COMMAND' or 'after MS COMMAND', '#' comments. Commands: mouse X Y,\n"
+                 "click|down|up left|right|middle, key|keydown|keyup NAME, char C, text WORD,\n"
+                 "screenshot NAME.bmp, activate, deactivate, quit.\n",
                  config.empty() ? "" : (config + "/").c_str(), folder.c_str(),
                  data.empty() ? "" : (data + "/").c_str(), folder.c_str(),
                  data.empty() ? "" : (data + "/").c_str(), folder.c_str());
@@ -58,11 +77,31 @@ bool ParseSize(const char* text, int32_t* width, int32_t* height) {
     return true;
 }
 
+// "--name VALUE" or "--name=VALUE"; true when arg is that option with a non-empty value.
+bool TakeValue(const std::string& name, int argc, char** argv, int* i, std::string* value) {
+    const std::string arg = argv[*i];
+    if (arg == name && *i + 1 < argc && argv[*i + 1][0] != '\0') {
+        *value = argv[++*i];
+        return true;
+    }
+    if (arg.rfind(name + "=", 0) == 0 && arg.size() > name.size() + 1) {
+        *value = arg.substr(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
 // 0: run; otherwise the exit code plus one (so --help gives 1 -> exit 0).
 int ParseOptions(int argc, char** argv, Options* options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--windowed") {
+        if (arg == "--headless") {
+            options->headless = true;
+        } else if (TakeValue("--script", argc, argv, &i, &options->scriptPath) ||
+                   TakeValue("--screenshots", argc, argv, &i, &options->screenshotDir) ||
+                   TakeValue("--settings-dir", argc, argv, &i, &options->settingsDir)) {
+            // the value is stored by TakeValue
+        } else if (arg == "--windowed") {
             options->fullScreen = false;
         } else if (arg == "--fullscreen") {
             options->fullScreen = true;
@@ -84,6 +123,16 @@ int ParseOptions(int argc, char** argv, Options* options) {
             PrintUsage(stderr);
             return 3;
         }
+    }
+    const bool headlessOnly =
+        !options->scriptPath.empty() || !options->screenshotDir.empty() || !options->settingsDir.empty();
+    if (headlessOnly && !options->headless) {
+        std::fprintf(stderr, "tessarine: --script, --screenshots and --settings-dir need --headless\n");
+        return 3;
+    }
+    if (options->headless && options->scriptPath.empty()) {
+        std::fprintf(stderr, "tessarine: --headless needs --script FILE\n");
+        return 3;
     }
     return 0;
 }
@@ -109,12 +158,97 @@ std::filesystem::path FindDataFolder(const Options& options) {
     return executable;
 }
 
+// Until the game application exists the frame shows the test pattern.
+VXGameFactory MakeGameFactory(const Options& options, bool& failed) {
+    return [&options, &failed]() -> std::unique_ptr<VXGame> {
+        struct Game : VXTestPatternGame {
+            Game(bool fullScreen, bool& failedFlag) : VXTestPatternGame(fullScreen), failedFlag(failedFlag) {}
+            void Shutdown() override {
+                failedFlag = HasFailed();
+                VXTestPatternGame::Shutdown();
+            }
+            bool& failedFlag;
+        };
+        return std::make_unique<Game>(options.fullScreen.value_or(false), failed);
+    };
+}
+
+// What a headless run needs from the command line, with every path made absolute before the working
+// directory changes to the data folder.
+struct HeadlessSetup {
+    VXHeadlessOptions options;
+    bool madeSettingsDir = false; // a temporary folder was made for settings and log
+};
+
+// 0 when ready; otherwise the exit code (2: the script is unusable, 1: a folder cannot be made).
+int PrepareHeadless(const Options& options, HeadlessSetup* setup) {
+    VXScriptError error;
+    if (!VXLoadScript(options.scriptPath, &setup->options.script, &error)) {
+        std::fprintf(stderr, "tessarine: %s\n", VXFormatScriptError(options.scriptPath, error).c_str());
+        return 2;
+    }
+    std::error_code fsError;
+    const std::filesystem::path screenshots =
+        std::filesystem::absolute(options.screenshotDir.empty() ? "." : options.screenshotDir, fsError);
+    if (!fsError) std::filesystem::create_directories(screenshots, fsError);
+    if (fsError) {
+        std::fprintf(stderr, "tessarine: cannot use the screenshots folder '%s': %s\n",
+                     options.screenshotDir.c_str(), fsError.message().c_str());
+        return 1;
+    }
+    setup->options.screenshotDir = screenshots.lexically_normal().string();
+
+    std::filesystem::path settings;
+    if (!options.settingsDir.empty()) {
+        settings = std::filesystem::absolute(options.settingsDir, fsError);
+        if (!fsError) std::filesystem::create_directories(settings, fsError);
+    } else {
+        std::string pattern =
+            (std::filesystem::temp_directory_path(fsError) / "tessarine-headless-XXXXXX").string();
+        if (!fsError && mkdtemp(pattern.data()) != nullptr) {
+            settings = pattern;
+            setup->madeSettingsDir = true;
+        } else if (!fsError) {
+            fsError = std::error_code(errno, std::generic_category());
+        }
+    }
+    if (fsError) {
+        std::fprintf(stderr, "tessarine: cannot use a settings folder: %s\n", fsError.message().c_str());
+        return 1;
+    }
+    setup->options.settingsDir = settings.lexically_normal().string();
+    return 0;
+}
+
+int RunHeadless(const Options& options, HeadlessSetup setup) {
+    const bool madeSettingsDir = setup.madeSettingsDir;
+    VXHeadlessBackEnd backEnd(std::move(setup.options));
+    bool failed = false;
+    const int exitCode = VXRunFrame(backEnd, MakeGameFactory(options, failed));
+    const VXHeadlessReport& report = backEnd.GetReport();
+    for (const std::string& message : report.errors) std::fprintf(stderr, "tessarine: %s\n", message.c_str());
+    if (madeSettingsDir) {
+        // A folder the run left empty is not worth keeping (remove refuses a folder with files in it).
+        std::error_code removeError;
+        if (!std::filesystem::remove(backEnd.GetSettingsDir(), removeError)) {
+            std::fprintf(stderr, "tessarine: settings and log are in %s\n", backEnd.GetSettingsDir().c_str());
+        }
+    }
+    if (failed || !report.errors.empty()) return 1;
+    return exitCode;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
     const int parsed = ParseOptions(argc, argv, &options);
     if (parsed != 0) return parsed - 1;
+
+    HeadlessSetup headless;
+    if (options.headless) {
+        if (const int prepared = PrepareHeadless(options, &headless); prepared != 0) return prepared;
+    }
 
     const std::filesystem::path dataFolder = FindDataFolder(options);
     std::error_code error;
@@ -130,22 +264,13 @@ int main(int argc, char** argv) {
         ParseSize(size, &options.windowWidth, &options.windowHeight);
     }
 
+    if (options.headless) return RunHeadless(options, std::move(headless));
+
     SDL_SetMainReady();
     VXSDLBackEnd backEnd;
     backEnd.SetWindowSize(options.windowWidth, options.windowHeight);
     bool failed = false;
-    const int exitCode = VXRunFrame(backEnd, [&]() -> std::unique_ptr<VXGame> {
-        // Until the game application exists the frame shows the test pattern.
-        struct Game : VXTestPatternGame {
-            Game(bool fullScreen, bool& failedFlag) : VXTestPatternGame(fullScreen), failedFlag(failedFlag) {}
-            void Shutdown() override {
-                failedFlag = HasFailed();
-                VXTestPatternGame::Shutdown();
-            }
-            bool& failedFlag;
-        };
-        return std::make_unique<Game>(options.fullScreen.value_or(false), failed);
-    });
+    const int exitCode = VXRunFrame(backEnd, MakeGameFactory(options, failed));
     SDL_Quit();
     return failed ? 1 : exitCode;
 }
