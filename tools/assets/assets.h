@@ -1,0 +1,90 @@
+#pragma once
+// The content pipeline: writes every generated file of the data set into a staging folder, copies the
+// hand-written definitions beside them, and packs the lot into one resource archive. Names are the ones
+// the game asks for ("Resources/images/gui/cursor.img", "LoadingScene.ent"), always with '/'.
+
+#include "paint.h"
+#include "render/types.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace assets {
+
+// The staged files of one run. Every Write* answers false (and records why) when the file cannot be
+// written; the first failure is kept.
+class DataSet {
+public:
+    explicit DataSet(std::filesystem::path stagingFolder);
+
+    bool WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes);
+    bool WriteText(const std::string& name, const std::string& text);
+    bool WriteBitmap(const std::string& name, const VXBitmap& bitmap);
+    bool WriteImageList(const std::string& name, const std::vector<VXBitmap>& bitmaps);
+    // PCM WAVE: samples are interleaved and already in the file's sample format.
+    bool WriteWave(const std::string& name, uint16_t channels, uint32_t rate, uint16_t bits,
+                   const std::vector<uint8_t>& samples);
+    bool Fail(const std::string& why);
+
+    const std::filesystem::path& Folder() const { return folder; }
+    // Staged names, sorted, each once.
+    std::vector<std::string> Names() const;
+    bool Ok() const { return error.empty(); }
+    const std::string& Error() const { return error; }
+
+private:
+    std::filesystem::path folder;
+    std::vector<std::string> names;
+    std::string error;
+};
+
+// A TrueType face rasterised on demand; used for the font pictures and for labels painted into art.
+class Face {
+public:
+    Face();
+    ~Face();
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+
+    bool Load(const std::filesystem::path& file);
+    // Coverage of one glyph, with its offset from the pen on the baseline and the pen advance, all at the
+    // given pixel height (ascent minus descent).
+    struct Glyph {
+        int width = 0, height = 0, xOffset = 0, yOffset = 0;
+        float advance = 0.0f;
+        std::vector<uint8_t> coverage;
+    };
+    Glyph Render(int codepoint, float pixelHeight) const;
+    float Ascent(float pixelHeight) const;
+    float Descent(float pixelHeight) const; // negative, below the baseline
+    float Measure(const std::string& text, float pixelHeight) const;
+    // Draws text with its baseline at y; x is the left edge, or the centre when centred.
+    void DrawText(Canvas& canvas, const std::string& text, float x, float y, float pixelHeight,
+                  const Rgba& colour, bool centred = false) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+// The DejaVu font folder the build found; "DejaVuSans.ttf" and its siblings live there.
+std::filesystem::path FontFolder();
+
+// The parts of the data set, each writing its files into the set.
+bool WriteFonts(DataSet& set);
+bool WriteGuiArt(DataSet& set);
+bool WriteSounds(DataSet& set);
+// Copies every "*.ent" below dataFolder, named relative to it.
+bool CopyDefinitions(DataSet& set, const std::filesystem::path& dataFolder);
+
+// Contact sheets of every staged picture (".bmp", ".img"), read back through the engine's readers.
+bool WritePreview(const DataSet& set, const std::filesystem::path& previewFolder, std::string& error);
+
+// The whole run: staging folder beside the archive, then the archive itself. False with a reason.
+bool BuildDataSet(const std::filesystem::path& dataFolder, const std::filesystem::path& archive,
+                  const std::filesystem::path& previewFolder, std::string& error);
+
+} // namespace assets
