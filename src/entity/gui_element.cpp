@@ -40,6 +40,9 @@ VXEntity2DGUIElementType::VXEntity2DGUIElementType(VXEntityDefinition& definitio
     if (definition.FindKey("tooltiprelative") && definition.ReadInts(&flag, 1)) tooltipRelative = flag != 0;
     flag = dither ? 1 : 0;
     if (definition.FindKey("dither") && definition.ReadInts(&flag, 1)) dither = flag != 0;
+    // Our own addition: definitions may give the starting colour (the tint of text), "r,g,b,a".
+    VXColour value;
+    if (definition.FindKey("colour") && definition.ReadColour(&value)) startColour = value;
 }
 
 std::unique_ptr<VXEntityBase> VXEntity2DGUIElementType::CreateEntity() {
@@ -54,7 +57,10 @@ std::unique_ptr<VXEntityBaseType> VXEntity2DGUIElementPrototype::CreateType(VXEn
     return std::make_unique<VXEntity2DGUIElementType>(definition);
 }
 
-VXEntity2DGUIElement::VXEntity2DGUIElement(VXEntityBaseType* type) : VXEntityBase(type) {}
+VXEntity2DGUIElement::VXEntity2DGUIElement(VXEntityBaseType* type) : VXEntityBase(type) {
+    if (auto* elementType = dynamic_cast<VXEntity2DGUIElementType*>(type))
+        colour = elementType->GetStartColour();
+}
 
 bool VXEntity2DGUIElement::SetInt(int32_t id, int32_t value) {
     const int32_t shift = ColourShift(id);

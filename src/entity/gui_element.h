@@ -25,12 +25,14 @@ public:
     VXPoint GetTooltipOffset() const { return tooltipOffset; }
     bool IsTooltipRelative() const { return tooltipRelative; }
     bool GetDither() const { return dither; }
+    VXColour GetStartColour() const { return startColour; }
 
 protected:
     std::string tooltip;           // "tooltip"; empty: no tooltip. Shared by every element of the type
     VXPoint tooltipOffset{12, 24}; // "tooltippos"
     bool tooltipRelative = true;   // "tooltiprelative": offset from the mouse, else absolute
     bool dither = false;           // "dither": widget images load with dithering
+    VXColour startColour;          // "colour": each new element's colour; default opaque black
 };
 
 class VXEntity2DGUIElement : public VXEntityBase {

@@ -102,6 +102,12 @@ TEST_F(ElementTest, ColourBytesByPropertyId) {
     EXPECT_FALSE(element->GetInt(1, &value));
 }
 
+TEST_F(ElementTest, DefinitionGivesTheStartingColour) {
+    Define("class 2DGUIElement\ntype ivory\ncolour 240, 226, 196, 255\n");
+    EXPECT_EQ(MakeElement("ivory")->GetColour().value, 0xFFF0E2C4u);
+    EXPECT_EQ(MakeElement("plain")->GetColour().value, 0xFF000000u); // no key: opaque black
+}
+
 TEST_F(ElementTest, TooltipTextIsSharedByTheType) {
     Define("class 2DGUIElement\ntype tipped\ntooltip Hello there\ntooltippos 5, 6\ntooltiprelative 0\n");
     auto first = MakeElement("tipped");
