@@ -9,6 +9,7 @@
 #include "sound/sound_manager.h"
 
 #include <exception>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -149,6 +150,7 @@ int32_t VXImageListEntry::AddFrameImage(std::unique_ptr<VXImage> image) {
 }
 
 VXImageEntry* VXResourceCache::AcquireImage(const std::string& fileName, uint32_t flags) {
+    std::lock_guard<std::mutex> lock(mutex);
     VXScreen2D* screen = VXGetScreen();
     if (screen == nullptr || fileName.empty()) return nullptr;
     try {
@@ -197,6 +199,7 @@ VXImageEntry* VXResourceCache::AcquireImage(const std::string& fileName, uint32_
 }
 
 VXImageListEntry* VXResourceCache::AcquireImageList(const std::string& fileName, uint32_t flags) {
+    std::lock_guard<std::mutex> lock(mutex);
     VXScreen2D* screen = VXGetScreen();
     if (screen == nullptr || fileName.empty()) return nullptr;
     try {
@@ -248,6 +251,7 @@ VXImageListEntry* VXResourceCache::AcquireImageList(const std::string& fileName,
 }
 
 void VXResourceCache::ReleaseImage(VXImageEntry* entry) {
+    std::lock_guard<std::mutex> lock(mutex);
     if (entry == nullptr) return;
     auto found = FindEntry(images, entry);
     if (found == images.end()) return;
@@ -257,6 +261,7 @@ void VXResourceCache::ReleaseImage(VXImageEntry* entry) {
 }
 
 void VXResourceCache::ReleaseImageList(VXImageListEntry* entry) {
+    std::lock_guard<std::mutex> lock(mutex);
     if (entry == nullptr) return;
     auto found = FindEntry(imageLists, entry);
     if (found == imageLists.end()) return;
@@ -266,6 +271,7 @@ void VXResourceCache::ReleaseImageList(VXImageListEntry* entry) {
 }
 
 VXSoundEntry* VXResourceCache::AcquireSound(const std::string& fileName) {
+    std::lock_guard<std::mutex> lock(mutex);
     VXSoundManager* soundManager = VXGetSoundManager();
     if (soundManager == nullptr) return nullptr;
     const std::string key = UpperKey(fileName);
@@ -301,6 +307,7 @@ VXSoundEntry* VXResourceCache::AcquireSound(const std::string& fileName) {
 }
 
 void VXResourceCache::ReleaseSound(VXSoundEntry* entry) {
+    std::lock_guard<std::mutex> lock(mutex);
     if (entry == nullptr) return;
     auto found = FindEntry(sounds, entry);
     if (found == sounds.end()) return;

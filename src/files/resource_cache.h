@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -60,4 +61,6 @@ private:
     std::map<std::string, std::unique_ptr<VXImageEntry>> images;
     std::map<std::string, std::unique_ptr<VXImageListEntry>> imageLists;
     std::map<std::string, std::unique_ptr<VXSoundEntry>> sounds;
+    // The loading thread fills the cache while the main thread may use it; one lock per operation.
+    std::mutex mutex;
 };

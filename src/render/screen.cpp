@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "render/dirty_region.h"
 #include "render/image_formats.h"
@@ -145,7 +146,10 @@ int32_t VXScreen2D::Unlock() {
 
 // ---- image table ----
 
+// The table's shape is guarded because the loading thread adds images while the main thread draws;
+// an image itself stays where it is until the main thread frees it.
 VXImage* VXScreen2D::FindImage(int32_t id) {
+    std::lock_guard<std::mutex> lock(imageTableMutex);
     const auto found = images.find(id);
     return found == images.end() ? nullptr : found->second.get();
 }
@@ -154,6 +158,7 @@ bool VXScreen2D::LoadImage(const VXBitmap& bitmap, int32_t& id, uint32_t flags) 
     if (!created) return false;
     auto image = std::make_unique<VXImage>();
     if (!ConvertBitmap(bitmap, *image, pixelFormat, flags)) return false;
+    std::lock_guard<std::mutex> lock(imageTableMutex);
     id = nextImageId++;
     images[id] = std::move(image);
     return true;
@@ -161,6 +166,7 @@ bool VXScreen2D::LoadImage(const VXBitmap& bitmap, int32_t& id, uint32_t flags) 
 
 bool VXScreen2D::AddImage(std::unique_ptr<VXImage> image, int32_t& id) {
     if (!image) return false;
+    std::lock_guard<std::mutex> lock(imageTableMutex);
     id = nextImageId++;
     images[id] = std::move(image);
     return true;
@@ -187,6 +193,7 @@ bool VXScreen2D::GetImageName(int32_t id, std::string& name) {
 }
 
 bool VXScreen2D::FreeImage(int32_t id) {
+    std::lock_guard<std::mutex> lock(imageTableMutex);
     return images.erase(id) > 0;
 }
 
@@ -195,6 +202,7 @@ bool VXScreen2D::HasImage(int32_t id) {
 }
 
 void VXScreen2D::FreeAllImages() {
+    std::lock_guard<std::mutex> lock(imageTableMutex);
     images.clear();
 }
 
@@ -230,6 +238,7 @@ bool VXScreen2D::HalveImage(int32_t id) {
         uint16_t* dst = halved->pixels.data() + static_cast<size_t>(y) * halved->width;
         for (uint32_t x = 0; x < halved->width; ++x) dst[x] = src[2 * x];
     }
+    std::lock_guard<std::mutex> lock(imageTableMutex);
     images[id] = std::move(halved);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,7 @@ protected:
     VXDirtyRegion dirtyRegion;                          // what must be redrawn and presented
     bool dirtyTracking = true;                          // off: drawing may reach anywhere
     std::map<int32_t, std::unique_ptr<VXImage>> images; // image id -> owned image
+    std::mutex imageTableMutex;                         // guards the shape of images and nextImageId
     int32_t nextImageId = 0;                            // ids are never reused
     std::vector<uint16_t> surface;                      // the drawing surface, width x height, no padding
 };

@@ -7,10 +7,10 @@
 
 #include "app/file_settings_manager.h"
 #include "app/frame.h"
+#include "app/mq_game.h"
 #include "platform/headless/headless_back_end.h"
 #include "platform/headless/script.h"
 #include "platform/sdl/sdl_back_end.h"
-#include "platform/sdl/test_pattern_game.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -143,7 +143,9 @@ bool HasGameData(const std::filesystem::path& folder) {
            std::filesystem::is_directory(folder / "Resources", error);
 }
 
-// --data-dir, then TESSARINE_DATA, then the executable's folder, or ../share/tessarine of an installed tree.
+// --data-dir, then TESSARINE_DATA, then the executable's folder, share/tessarine beside it (a build tree)
+// or ../share/tessarine (an installed tree). The data folder should hold only data: the loading thread
+// searches all of it for definitions.
 std::filesystem::path FindDataFolder(const Options& options) {
     if (!options.dataDir.empty()) return options.dataDir;
     if (const char* env = std::getenv("TESSARINE_DATA"); env != nullptr && env[0] != '\0') return env;
@@ -153,23 +155,28 @@ std::filesystem::path FindDataFolder(const Options& options) {
         SDL_free(base);
     }
     if (executable.empty()) return std::filesystem::current_path();
-    const std::filesystem::path installed = executable / ".." / "share" / "tessarine";
-    if (!HasGameData(executable) && HasGameData(installed)) return installed.lexically_normal();
+    if (HasGameData(executable)) return executable;
+    for (const std::filesystem::path& candidate :
+         {executable / "share" / "tessarine", executable / ".." / "share" / "tessarine"}) {
+        if (HasGameData(candidate)) return candidate.lexically_normal();
+    }
     return executable;
 }
 
-// Until the game application exists the frame shows the test pattern.
+// The game, with --fullscreen/--windowed applying to this run only. A window that cannot be opened
+// makes the run fail.
 VXGameFactory MakeGameFactory(const Options& options, bool& failed) {
     return [&options, &failed]() -> std::unique_ptr<VXGame> {
-        struct Game : VXTestPatternGame {
-            Game(bool fullScreen, bool& failedFlag) : VXTestPatternGame(fullScreen), failedFlag(failedFlag) {}
+        struct Game : MQGame {
+            Game(std::optional<bool> fullScreen, bool& failedFlag)
+                : MQGame(fullScreen), failedFlag(failedFlag) {}
             void Shutdown() override {
                 failedFlag = HasFailed();
-                VXTestPatternGame::Shutdown();
+                MQGame::Shutdown();
             }
             bool& failedFlag;
         };
-        return std::make_unique<Game>(options.fullScreen.value_or(false), failed);
+        return std::make_unique<Game>(options.fullScreen, failed);
     };
 }
 

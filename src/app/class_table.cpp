@@ -1,0 +1,93 @@
+#include "app/class_table.h"
+
+#include <iterator>
+
+#include "entity/gui_element.h"
+#include "entity/registry.h"
+#include "entity/scene.h"
+#include "gui/button.h"
+#include "gui/counter.h"
+#include "gui/dialog_box.h"
+#include "gui/dialog_scene.h"
+#include "gui/font.h"
+#include "gui/fps_text.h"
+#include "gui/input_box.h"
+#include "gui/message_box.h"
+#include "gui/multi_text.h"
+#include "gui/progress_bar.h"
+#include "gui/sprite.h"
+#include "gui/sprite_anim.h"
+#include "gui/sprite_scrolling.h"
+#include "gui/text.h"
+#include "gui/toggle_button.h"
+#include "gui/vector_frame.h"
+#include "scenes/loading_scene.h"
+
+// This table is the one place where entity classes are registered: a class that lands in the code joins
+// it here, in this order, and nowhere else. The dialog frame and the plain high score scene are used only
+// through code and get no class name. The input box is registered as "VXInputBox" (last), because every
+// scene's default input box reference names that class: without it no scene could raise an input box.
+namespace {
+
+VXEntity2DGUIElementPrototype elementPrototype;
+VXEntity2DScenePrototype scenePrototype;
+VXEntity2DGUISpritePrototype spritePrototype;
+VXEntity2DGUIScrollingSpritePrototype scrollingSpritePrototype;
+VXEntity2DGUIAnimSpritePrototype animSpritePrototype;
+VXEntity2DGUIFontPrototype fontPrototype;
+VXEntity2DGUITextPrototype textPrototype;
+VXEntity2DGUIMultiTextPrototype multiTextPrototype;
+VXEntity2DGUIFPSTextPrototype fpsTextPrototype;
+VXEntity2DGUIButtonPrototype buttonPrototype;
+VXEntity2DGUIToggleButtonPrototype toggleButtonPrototype;
+VXEntity2DGUICounterPrototype counterPrototype;
+VXEntity2DGUIProgressBarPrototype progressBarPrototype;
+VXEntityDialogBoxPrototype dialogBoxPrototype;
+VXEntityMessageBoxPrototype messageBoxPrototype;
+VXEntityInputBoxPrototype inputBoxPrototype;
+VXEntityVectorFramePrototype vectorFramePrototype;
+VXEntityDialogScenePrototype dialogScenePrototype;
+MQEntityLoadingScenePrototype loadingScenePrototype;
+
+const MQClassEntry kClassTable[] = {
+    {"2DGUIElement", &elementPrototype},
+    {"2DScene", &scenePrototype},
+    {"sprite", &spritePrototype},
+    {"scrollingsprite", &scrollingSpritePrototype},
+    {"animsprite", &animSpritePrototype},
+    {"font", &fontPrototype},
+    {"text", &textPrototype},
+    {"MultiText", &multiTextPrototype},
+    {"FPSText", &fpsTextPrototype},
+    {"button", &buttonPrototype},
+    {"togglebutton", &toggleButtonPrototype},
+    // "PFire" and "ListBox" join here.
+    {"Counter", &counterPrototype},
+    {"progressbar", &progressBarPrototype},
+    {"VXDialogBox", &dialogBoxPrototype},
+    {"VXMessageBox", &messageBoxPrototype},
+    {"VXVectorFrame", &vectorFramePrototype},
+    {"VXDialogScene", &dialogScenePrototype},
+    // "VXHighScoreInputScene" and "MQHighScoresScene" join here.
+    // Temporary: a plain scene stands in for the play scene until MQEntityGameScene exists.
+    {"MQGameScene", &scenePrototype},
+    {"MQLoadingScene", &loadingScenePrototype},
+    // The level-end scenes, pools, erosion, formation, door, options scene, abacus, hint and warning
+    // boxes join here, in that order.
+    {"VXInputBox", &inputBoxPrototype},
+};
+
+} // namespace
+
+const MQClassEntry* MQGetClassTable(size_t* count) {
+    if (count != nullptr) *count = std::size(kClassTable);
+    return kClassTable;
+}
+
+size_t MQRegisterEntityClasses(VXEntityTypeRegistry& registry) {
+    size_t registered = 0;
+    for (const MQClassEntry& entry : kClassTable) {
+        if (registry.RegisterPrototype(entry.prototype, entry.className)) ++registered;
+    }
+    return registered;
+}

@@ -1,0 +1,71 @@
+#include "scenes/loading_scene.h"
+
+#include <algorithm>
+
+#include "app/game.h"
+#include "app/globals.h"
+
+MQEntityLoadingSceneType::MQEntityLoadingSceneType(VXEntityDefinition& definition)
+    : VXEntity2DSceneType(definition) {
+    const size_t before = elements.size();
+    ReadNamedElement("ProgressBar", definition, elements);
+    if (elements.size() > before) {
+        const VXSceneElement& record = elements.back();
+        hasProgressBar = !record.reference.className.empty();
+        progressBarKey.reference = record.reference;
+        progressBarKey.position = record.position;
+        progressBarKey.priority = record.priority;
+    }
+}
+
+std::unique_ptr<VXEntityBase> MQEntityLoadingSceneType::CreateEntity() {
+    return std::make_unique<MQEntityLoadingScene>(this);
+}
+
+VXEntity2DGUIElement* MQEntityLoadingSceneType::GetProgressBar() {
+    if (!hasProgressBar) return nullptr;
+    for (VXSceneElement& record : elements) {
+        if (record.entity != nullptr && record.priority == progressBarKey.priority &&
+            record.position.x == progressBarKey.position.x &&
+            record.position.y == progressBarKey.position.y &&
+            record.reference.className == progressBarKey.reference.className &&
+            record.reference.typeName == progressBarKey.reference.typeName) {
+            return record.entity.get();
+        }
+    }
+    return nullptr;
+}
+
+MQEntityLoadingScene::MQEntityLoadingScene(VXEntityBaseType* type) : VXEntity2DScene(type) {}
+
+float MQEntityLoadingScene::TargetOf(const VXGame& game) {
+    const int32_t total = game.loadingTotal.load();
+    if (game.loadingDone.load() || total == 0) return 1.0f;
+    return static_cast<float>(game.loadingCount.load()) / static_cast<float>(total);
+}
+
+bool MQEntityLoadingScene::Update(float elapsedMs) {
+    VXGame* game = VXGetGame();
+    if (game != nullptr) {
+        const float target = TargetOf(*game);
+        if (target > shown) {
+            speed *= 1.005f;
+            shown += elapsedMs / 1000.0f * speed;
+        } else if (shown > target) {
+            // The count went down (a second pass restarts it): hold still and calm down.
+            speed = std::max(kMinSpeed, speed * 0.98f);
+        }
+        if (shown >= 1.0f && game->loadingDone.load()) game->RequestScene("MQGameScene", "MQGameScene", 0);
+    }
+    auto* sceneType = static_cast<MQEntityLoadingSceneType*>(type);
+    if (VXEntity2DGUIElement* bar = sceneType->GetProgressBar()) bar->SetFloat(kPropertyFraction, shown);
+    return VXEntity2DScene::Update(elapsedMs);
+}
+
+bool MQEntityLoadingScene::OnMouseUp(const VXPoint& point, int32_t) {
+    return VXEntity2DScene::OnMouseUp(point, 1);
+}
+
+std::unique_ptr<VXEntityBaseType> MQEntityLoadingScenePrototype::CreateType(VXEntityDefinition& definition) {
+    return std::make_unique<MQEntityLoadingSceneType>(definition);
+}

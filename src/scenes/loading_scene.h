@@ -1,0 +1,52 @@
+#pragma once
+// "MQLoadingScene": the first scene. Its progress bar follows the loading thread's progress smoothly and,
+// once loading is done and the bar is full, the scene asks the game for the play scene.
+
+#include <cstdint>
+#include <memory>
+
+#include "entity/scene.h"
+
+class VXGame;
+
+class MQEntityLoadingSceneType : public VXEntity2DSceneType {
+public:
+    explicit MQEntityLoadingSceneType(VXEntityDefinition& definition);
+
+    std::unique_ptr<VXEntityBase> CreateEntity() override;
+
+    // The "ProgressBar" element's entity, or null when it was not defined or did not load.
+    VXEntity2DGUIElement* GetProgressBar();
+
+private:
+    // Elements are re-sorted by priority on loading, so the bar's record is found again by what was read.
+    VXSceneElement progressBarKey; // reference, position and priority; never holds an entity
+    bool hasProgressBar = false;   // "ProgressBarEnt" was given
+};
+
+class MQEntityLoadingScene : public VXEntity2DScene {
+public:
+    static constexpr float kStartSpeed = 0.05f; // fraction per second
+    static constexpr float kMinSpeed = 0.08f;   // the floor of the decay while ahead of the target
+    static constexpr int32_t kPropertyFraction = 784;
+
+    explicit MQEntityLoadingScene(VXEntityBaseType* type);
+
+    bool Update(float elapsedMs) override;
+    bool OnMouseUp(const VXPoint& point, int32_t button) override;
+
+    float GetShown() const { return shown; }
+    float GetSpeed() const { return speed; }
+
+    // The fraction the bar heads for: 1 when loading is done or nothing is counted, else count / total.
+    static float TargetOf(const VXGame& game);
+
+private:
+    float shown = 0.0f;        // fraction of the bar shown, 0..1; never moves down
+    float speed = kStartSpeed; // rate towards the target, fraction per second
+};
+
+class MQEntityLoadingScenePrototype : public VXEntityTypePrototype {
+public:
+    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
+};
