@@ -77,8 +77,16 @@ std::filesystem::path FontFolder();
 bool WriteFonts(DataSet& set);
 bool WriteGuiArt(DataSet& set);
 bool WriteSounds(DataSet& set);
+// The abacus and the menu door: their pictures and the door's sounds.
+bool WritePlayWidgetArt(DataSet& set);
+bool WritePlayWidgetSounds(DataSet& set);
 // Copies every "*.ent" below dataFolder, named relative to it.
 bool CopyDefinitions(DataSet& set, const std::filesystem::path& dataFolder);
+// Compiles the level designs dataFolder/boards/*.txt, in name order, into "Boards/BoardsFree.mq"; fails
+// when a design is malformed or unstable or the file would not pass the game's loader.
+bool WriteBoardsFile(DataSet& set, const std::filesystem::path& dataFolder);
+// The boards file's bytes from the designs, checked as WriteBoardsFile checks them.
+bool CompileBoards(const std::filesystem::path& boardsFolder, std::vector<uint8_t>& bytes, std::string& error);
 
 // Contact sheets of every staged picture (".bmp", ".img"), read back through the engine's readers.
 bool WritePreview(const DataSet& set, const std::filesystem::path& previewFolder, std::string& error);
