@@ -80,6 +80,9 @@ bool WriteSounds(DataSet& set);
 // The abacus and the menu door: their pictures and the door's sounds.
 bool WritePlayWidgetArt(DataSet& set);
 bool WritePlayWidgetSounds(DataSet& set);
+// The play field's pictures, palettes, furniture and buttons, and every sound the play scene plays.
+bool WritePlayArt(DataSet& set);
+bool WritePlaySounds(DataSet& set);
 // Copies every "*.ent" below dataFolder, named relative to it.
 bool CopyDefinitions(DataSet& set, const std::filesystem::path& dataFolder);
 // Compiles the level designs dataFolder/boards/*.txt, in name order, into "Boards/BoardsFree.mq"; fails
@@ -90,6 +93,8 @@ bool CompileBoards(const std::filesystem::path& boardsFolder, std::vector<uint8_
 
 // Contact sheets of every staged picture (".bmp", ".img"), read back through the engine's readers.
 bool WritePreview(const DataSet& set, const std::filesystem::path& previewFolder, std::string& error);
+// A mock of the play screen, "play_screen.bmp": the furniture, the abacus and a sample board in place.
+bool WritePlayScreenMock(const DataSet& set, const std::filesystem::path& previewFolder, std::string& error);
 
 // The whole run: staging folder beside the archive, then the archive itself. False with a reason.
 bool BuildDataSet(const std::filesystem::path& dataFolder, const std::filesystem::path& archive,

@@ -1,0 +1,100 @@
+#include <algorithm>
+
+#include "app/globals.h"
+#include "files/file_system.h"
+#include "files/resource_cache.h"
+#include "play/play_effects.h"
+#include "render/image_formats.h"
+#include "render/screen.h"
+
+namespace {
+
+// An image list read as plain bitmaps; only the 8-bit pictures can serve as alpha maps, the others are
+// left empty so frame numbers still line up.
+std::vector<VXBitmap> ReadAlphaList(const char* fileName) {
+    std::vector<VXBitmap> maps;
+    VXFileSystem* fileSystem = VXGetFileSystem();
+    if (fileSystem == nullptr) return maps;
+    VXFile* file = fileSystem->OpenFile(fileName, VXOPEN_READ | VXOPEN_UNTRANSLATED);
+    if (file == nullptr) return maps;
+    uint32_t count = 0;
+    if (!LoadImageList(*file, count, maps, 0)) maps.clear();
+    fileSystem->CloseFile(file);
+    for (VXBitmap& map : maps)
+        if (map.bitsPerPixel != 8) map = VXBitmap{};
+    return maps;
+}
+
+void ReadSplashColours(const char* fileName, std::array<VXBitmapPaletteEntry, 256>& table, bool lava) {
+    // A plain ramp when the palette is missing: bright to dark water blue or lava red.
+    for (uint32_t i = 0; i < 256; ++i) {
+        const auto v = static_cast<uint8_t>(i);
+        table[i] = lava ? VXBitmapPaletteEntry{0, static_cast<uint8_t>(v / 2), v, 255}
+                        : VXBitmapPaletteEntry{v, static_cast<uint8_t>(160 + v * 95 / 255),
+                                               static_cast<uint8_t>(v / 2), 255};
+    }
+    VXFileSystem* fileSystem = VXGetFileSystem();
+    if (fileSystem == nullptr) return;
+    VXFile* file = fileSystem->OpenFile(fileName, VXOPEN_READ | VXOPEN_UNTRANSLATED);
+    if (file == nullptr) return;
+    ReadPaletteFile(*file, table.data(), 256);
+    fileSystem->CloseFile(file);
+}
+
+} // namespace
+
+MQPlayEffectResources::MQPlayEffectResources() = default;
+
+MQPlayEffectResources::~MQPlayEffectResources() {
+    Unload();
+}
+
+bool MQPlayEffectResources::Load(bool reload) {
+    if (reload) Unload();
+    if (loaded) return triSet != nullptr;
+    VXResourceCache* cache = VXGetResourceCache();
+    if (cache != nullptr) {
+        triSet = cache->AcquireImageList(kTriSetFile, 0);
+        triGlow = cache->AcquireImageList(kTriGlowFile, 0);
+        triHighlight = cache->AcquireImageList(kTriHighlightFile, 0);
+        triPieces = cache->AcquireImageList(kTriPiecesFile, 0);
+        triEye = cache->AcquireImageList(kTriEyeFile, 0);
+        drop = cache->AcquireImageList(kDropFile, 0);
+        gems = cache->AcquireImageList(kGemsFile, 0);
+        triFlip = cache->AcquireImageList(kTriFlipFile, 0);
+        fogStreak = cache->AcquireImage(kFogStreakFile, 0);
+    }
+    alphaSet = ReadAlphaList(kAlphaSetFile);
+    gemsAlpha = ReadAlphaList(kGemsAlphaFile);
+    triFlipAlpha = ReadAlphaList(kTriFlipAlphaFile);
+    ReadSplashColours(kWaterPaletteFile, splashColours[0], false);
+    ReadSplashColours(kLavaPaletteFile, splashColours[1], true);
+    loaded = true;
+    return triSet != nullptr;
+}
+
+void MQPlayEffectResources::Unload() {
+    VXResourceCache* cache = VXGetResourceCache();
+    if (cache != nullptr) {
+        for (VXImageListEntry** list :
+             {&triSet, &triGlow, &triHighlight, &triPieces, &triEye, &drop, &gems, &triFlip}) {
+            if (*list != nullptr) cache->ReleaseImageList(*list);
+            *list = nullptr;
+        }
+        if (fogStreak != nullptr) cache->ReleaseImage(fogStreak);
+    }
+    triSet = triGlow = triHighlight = triPieces = triEye = drop = gems = triFlip = nullptr;
+    fogStreak = nullptr;
+    alphaSet.clear();
+    gemsAlpha.clear();
+    triFlipAlpha.clear();
+    loaded = false;
+}
+
+bool MQPlayEffectResources::TrianglesLost() const {
+    if (!loaded || triSet == nullptr) return false;
+    VXScreen2D* screen = VXGetScreen();
+    if (screen == nullptr) return false;
+    return std::any_of(triSet->imageIds.begin(), triSet->imageIds.end(),
+                       [screen](int32_t id) { return id >= 0 && !screen->HasImage(id); });
+}
