@@ -89,7 +89,8 @@ bool CopyDefinitions(DataSet& set, const std::filesystem::path& dataFolder);
 // when a design is malformed or unstable or the file would not pass the game's loader.
 bool WriteBoardsFile(DataSet& set, const std::filesystem::path& dataFolder);
 // The boards file's bytes from the designs, checked as WriteBoardsFile checks them.
-bool CompileBoards(const std::filesystem::path& boardsFolder, std::vector<uint8_t>& bytes, std::string& error);
+bool CompileBoards(const std::filesystem::path& boardsFolder, std::vector<uint8_t>& bytes,
+                   std::string& error);
 
 // Contact sheets of every staged picture (".bmp", ".img"), read back through the engine's readers.
 bool WritePreview(const DataSet& set, const std::filesystem::path& previewFolder, std::string& error);
