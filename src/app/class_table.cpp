@@ -21,7 +21,10 @@
 #include "gui/text.h"
 #include "gui/toggle_button.h"
 #include "gui/vector_frame.h"
+#include "play/abacus.h"
+#include "play/game_scene.h"
 #include "scenes/loading_scene.h"
+#include "scenes/menu_door.h"
 
 // This table is the one place where entity classes are registered: a class that lands in the code joins
 // it here, in this order, and nowhere else. The dialog frame and the plain high score scene are used only
@@ -47,7 +50,10 @@ VXEntityMessageBoxPrototype messageBoxPrototype;
 VXEntityInputBoxPrototype inputBoxPrototype;
 VXEntityVectorFramePrototype vectorFramePrototype;
 VXEntityDialogScenePrototype dialogScenePrototype;
+MQEntityGameScenePrototype gameScenePrototype;
 MQEntityLoadingScenePrototype loadingScenePrototype;
+MQEntityMenuDoorPrototype menuDoorPrototype;
+MQEntityAbacusPrototype abacusPrototype;
 
 const MQClassEntry kClassTable[] = {
     {"2DGUIElement", &elementPrototype},
@@ -69,11 +75,13 @@ const MQClassEntry kClassTable[] = {
     {"VXVectorFrame", &vectorFramePrototype},
     {"VXDialogScene", &dialogScenePrototype},
     // "VXHighScoreInputScene" and "MQHighScoresScene" join here.
-    // Temporary: a plain scene stands in for the play scene until MQEntityGameScene exists.
-    {"MQGameScene", &scenePrototype},
+    {"MQGameScene", &gameScenePrototype},
     {"MQLoadingScene", &loadingScenePrototype},
-    // The level-end scenes, pools, erosion, formation, door, options scene, abacus, hint and warning
-    // boxes join here, in that order.
+    // The level-end scene, the pools, erosion and formation join here.
+    {"MQMenuDoor", &menuDoorPrototype},
+    // The options scene joins here.
+    {"MQAbacus", &abacusPrototype},
+    // The set-complete and catch-up scenes and the hint and warning boxes join here.
     {"VXInputBox", &inputBoxPrototype},
 };
 

@@ -155,7 +155,8 @@ bool BuildDataSet(const fs::path& dataFolder, const fs::path& archive, const fs:
     }
     DataSet set(staging);
     if (!CopyDefinitions(set, dataFolder) || !WriteFonts(set) || !WriteGuiArt(set) || !WriteSounds(set) ||
-        !WritePlayWidgetArt(set) || !WritePlayWidgetSounds(set) || !WriteBoardsFile(set, dataFolder)) {
+        !WritePlayWidgetArt(set) || !WritePlayWidgetSounds(set) || !WriteBoardsFile(set, dataFolder) ||
+        !WritePlayArt(set) || !WritePlaySounds(set)) {
         error = set.Error();
         return false;
     }
@@ -196,6 +197,7 @@ bool BuildDataSet(const fs::path& dataFolder, const fs::path& archive, const fs:
         return false;
     }
     if (!previewFolder.empty() && !WritePreview(set, previewFolder, error)) return false;
+    if (!previewFolder.empty() && !WritePlayScreenMock(set, previewFolder, error)) return false;
     // The staging folder would otherwise sit beside the archive in the game's data folder, where the
     // game's search for definitions would find its copies.
     fs::remove_all(staging, ec);
