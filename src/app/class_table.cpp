@@ -22,7 +22,6 @@
 #include "gui/toggle_button.h"
 #include "gui/vector_frame.h"
 #include "play/abacus.h"
-#include "play/game_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/menu_door.h"
 
@@ -50,7 +49,6 @@ VXEntityMessageBoxPrototype messageBoxPrototype;
 VXEntityInputBoxPrototype inputBoxPrototype;
 VXEntityVectorFramePrototype vectorFramePrototype;
 VXEntityDialogScenePrototype dialogScenePrototype;
-MQEntityGameScenePrototype gameScenePrototype;
 MQEntityLoadingScenePrototype loadingScenePrototype;
 MQEntityMenuDoorPrototype menuDoorPrototype;
 MQEntityAbacusPrototype abacusPrototype;
@@ -75,7 +73,8 @@ const MQClassEntry kClassTable[] = {
     {"VXVectorFrame", &vectorFramePrototype},
     {"VXDialogScene", &dialogScenePrototype},
     // "VXHighScoreInputScene" and "MQHighScoresScene" join here.
-    {"MQGameScene", &gameScenePrototype},
+    // Temporary: a plain scene stands in for the play scene until MQEntityGameScene exists.
+    {"MQGameScene", &scenePrototype},
     {"MQLoadingScene", &loadingScenePrototype},
     // The level-end scene, the pools, erosion and formation join here.
     {"MQMenuDoor", &menuDoorPrototype},
