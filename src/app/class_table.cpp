@@ -22,6 +22,7 @@
 #include "gui/toggle_button.h"
 #include "gui/vector_frame.h"
 #include "play/abacus.h"
+#include "play/game_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/menu_door.h"
 
@@ -49,6 +50,7 @@ VXEntityMessageBoxPrototype messageBoxPrototype;
 VXEntityInputBoxPrototype inputBoxPrototype;
 VXEntityVectorFramePrototype vectorFramePrototype;
 VXEntityDialogScenePrototype dialogScenePrototype;
+MQEntityGameScenePrototype gameScenePrototype;
 MQEntityLoadingScenePrototype loadingScenePrototype;
 MQEntityMenuDoorPrototype menuDoorPrototype;
 MQEntityAbacusPrototype abacusPrototype;
@@ -73,8 +75,7 @@ const MQClassEntry kClassTable[] = {
     {"VXVectorFrame", &vectorFramePrototype},
     {"VXDialogScene", &dialogScenePrototype},
     // "VXHighScoreInputScene" and "MQHighScoresScene" join here.
-    // Temporary: a plain scene stands in for the play scene until MQEntityGameScene exists.
-    {"MQGameScene", &scenePrototype},
+    {"MQGameScene", &gameScenePrototype},
     {"MQLoadingScene", &loadingScenePrototype},
     // The level-end scene, the pools, erosion and formation join here.
     {"MQMenuDoor", &menuDoorPrototype},

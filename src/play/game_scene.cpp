@@ -1,0 +1,449 @@
+#include "play/game_scene.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/globals.h"
+#include "app/options.h"
+#include "app/random.h"
+#include "entity/registry.h"
+#include "files/resource_cache.h"
+#include "gui/text.h"
+#include "render/screen.h"
+#include "sound/sound_manager.h"
+
+// ---- type ----
+
+const char* const MQEntityGameSceneType::kElementNames[MQGE_Count] = {
+    "LeftPillar", "RightPillar",    "TopBeam",      "LeftCorner", "RightCorner", "PlayArea",
+    "SideBar",    "Abacus",         "LavaPool",     "FirePool",   "Erosion",     "Formation",
+    "Completed",  "Paused",         "WebBtn",       "PauseBtn",   "OptionsBtn",  "EndGameBtn",
+    "ActionBtn",  "PuzzleBtn",      "StartModeBtn", "EasyBtn",    "MediumBtn",   "HardBtn",
+    "RandomBtn",  "HighScoresBtn",  "QuitBtn",      "Level1Btn",  "Level10Btn",  "Level20Btn",
+    "Level30Btn", "Level40Btn",     "Level50Btn",   "Level60Btn", "Level70Btn",  "Level80Btn",
+    "Level90Btn", "MenuBackground", "ScoreTxt",     "LevelTxt",   "TriCurTxt",   "TriGoalTxt",
+    "Ver",        "FrmRateTxt"};
+
+const char* const MQEntityGameSceneType::kSoundNames[MQGS_Count] = {
+    "WaterSplash", "WaterSplashBig", "LavaSplash", "Explode",   "HitStone",    "Flipping",  "Dissolve",
+    "Formation",   "CatchJewel",     "OpenDoor",   "CloseDoor", "PickupStone", "PlaceStone"};
+
+namespace {
+
+int32_t PoolSlot(MQGameElement which) {
+    if (which == MQGE_LavaPool) return 0;
+    if (which == MQGE_FirePool) return 1;
+    return -1;
+}
+
+bool SameKey(const VXSceneElement& a, const VXSceneElement& b) {
+    return a.priority == b.priority && a.position.x == b.position.x && a.position.y == b.position.y &&
+           a.reference.className == b.reference.className && a.reference.typeName == b.reference.typeName;
+}
+
+} // namespace
+
+MQEntityGameSceneType::MQEntityGameSceneType(VXEntityDefinition& definition)
+    : VXEntity2DSceneType(definition) {
+    for (int32_t i = 0; i < MQGE_Count; ++i) {
+        const std::string name = kElementNames[i];
+        if (!definition.FindKey(name + "Ent")) continue;
+        std::vector<VXSceneElement> read;
+        ReadNamedElement(name, definition, read);
+        VXSceneElement& record = read.back();
+        if (record.reference.className.empty()) continue;
+        const int32_t pool = PoolSlot(static_cast<MQGameElement>(i));
+        if (pool >= 0) {
+            pools[static_cast<size_t>(pool)] = std::move(record);
+            continue;
+        }
+        NamedKey& key = namedKeys[static_cast<size_t>(i)];
+        key.present = true;
+        key.key.reference = record.reference;
+        key.key.position = record.position;
+        key.key.priority = record.priority;
+        elements.push_back(std::move(record));
+    }
+    // The score font is a reference, or just the name of a "font" definition.
+    std::string fontName;
+    if (definition.FindKey("ScoreFontEnt")) {
+        definition.ReadEntityRef(&scoreFontRef);
+    } else if (definition.FindKey("ScoreFont") && definition.ReadString(&fontName) && !fontName.empty()) {
+        scoreFontRef = {"font", fontName};
+    }
+    for (int32_t i = 0; i < MQGS_Count; ++i) {
+        if (definition.FindKey(kSoundNames[i])) definition.ReadString(&soundFiles[static_cast<size_t>(i)]);
+    }
+    for (int32_t n = 1;; ++n) {
+        std::string file;
+        if (!definition.FindKey("Drip" + std::to_string(n)) || !definition.ReadString(&file) || file.empty())
+            break;
+        dripFiles.push_back(file);
+    }
+}
+
+MQEntityGameSceneType::~MQEntityGameSceneType() {
+    UnloadResources();
+}
+
+std::unique_ptr<VXEntityBase> MQEntityGameSceneType::CreateEntity() {
+    return std::make_unique<MQEntityGameScene>(this);
+}
+
+bool MQEntityGameSceneType::LoadResources(bool reload) {
+    if (reload) UnloadResources();
+    if (loaded) return true;
+    VXEntity2DSceneType::LoadResources(false);
+    ResolveElements();
+    VXEntityTypeRegistry* registry = VXGetTypeRegistry();
+    for (VXSceneElement& pool : pools) {
+        if (pool.entity != nullptr || registry == nullptr || pool.reference.className.empty()) continue;
+        pool.entity =
+            VXEntityCast<VXEntity2DGUIElement>(registry->CreateEntity(pool.reference, VXClassCode("GUIE")));
+        if (pool.entity == nullptr) continue;
+        if (pool.entity->GetType() != nullptr) pool.entity->GetType()->LoadResources(false);
+        pool.entity->SetPos(pool.position);
+    }
+    if (scoreFont == nullptr && registry != nullptr && !scoreFontRef.className.empty()) {
+        scoreFont =
+            VXEntityCast<VXEntity2DGUIElement>(registry->CreateEntity(scoreFontRef, VXClassCode("FONT")));
+    }
+    if (VXResourceCache* cache = VXGetResourceCache()) {
+        for (size_t i = 0; i < sounds.size(); ++i) {
+            if (sounds[i] == nullptr && !soundFiles[i].empty())
+                sounds[i] = cache->AcquireSound(soundFiles[i]);
+        }
+        drips.assign(dripFiles.size(), nullptr);
+        for (size_t i = 0; i < dripFiles.size(); ++i) drips[i] = cache->AcquireSound(dripFiles[i]);
+    }
+    effectResources.Load(false);
+    return true;
+}
+
+bool MQEntityGameSceneType::UnloadResources() {
+    VXResourceCache* cache = VXGetResourceCache();
+    for (VXSoundEntry*& sound : sounds) {
+        if (sound != nullptr && cache != nullptr) cache->ReleaseSound(sound);
+        sound = nullptr;
+    }
+    for (VXSoundEntry* drip : drips) {
+        if (drip != nullptr && cache != nullptr) cache->ReleaseSound(drip);
+    }
+    drips.clear();
+    scoreFont.reset();
+    for (VXSceneElement& pool : pools) pool.entity.reset();
+    named.fill(nullptr);
+    effectResources.Unload();
+    return VXEntity2DSceneType::UnloadResources();
+}
+
+// The base sorts the elements by priority when it loads, so each named record is found again by what was
+// read for it; equal records are handed out in order.
+void MQEntityGameSceneType::ResolveElements() {
+    named.fill(nullptr);
+    std::vector<bool> claimed(elements.size(), false);
+    for (size_t i = 0; i < namedKeys.size(); ++i) {
+        if (!namedKeys[i].present) continue;
+        for (size_t e = 0; e < elements.size(); ++e) {
+            if (claimed[e] || elements[e].entity == nullptr || !SameKey(elements[e], namedKeys[i].key))
+                continue;
+            claimed[e] = true;
+            named[i] = elements[e].entity.get();
+            break;
+        }
+    }
+}
+
+VXEntity2DGUIElement* MQEntityGameSceneType::GetElement(MQGameElement which) {
+    if (which < 0 || which >= MQGE_Count) return nullptr;
+    const int32_t pool = PoolSlot(which);
+    if (pool >= 0) return pools[static_cast<size_t>(pool)].entity.get();
+    return named[static_cast<size_t>(which)];
+}
+
+bool MQEntityGameSceneType::PlayEntry(VXSoundEntry* entry) {
+    VXSoundManager* soundManager = VXGetSoundManager();
+    if (entry == nullptr || soundManager == nullptr) return false;
+    int32_t voice = -1;
+    return soundManager->CreateVoice(entry->soundId, &voice, false) && soundManager->PlayVoice(voice);
+}
+
+bool MQEntityGameSceneType::PlaySound(MQGameSound which) {
+    if (which < 0 || which >= MQGS_Count) return false;
+    return PlayEntry(sounds[static_cast<size_t>(which)]);
+}
+
+bool MQEntityGameSceneType::PlayDrip(int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(drips.size())) return false;
+    return PlayEntry(drips[static_cast<size_t>(index)]);
+}
+
+std::unique_ptr<VXEntityBaseType> MQEntityGameScenePrototype::CreateType(VXEntityDefinition& definition) {
+    return std::make_unique<MQEntityGameSceneType>(definition);
+}
+
+// ---- tick ----
+
+bool MQEntityGameScene::Update(float elapsedMs) {
+    if (VXScreen2D* screen = VXGetScreen()) screen->AddDirtyRect({0, 640, 0, 480}, true);
+    MQEntityGameSceneType* gameType = GetGameType();
+    if (!modal) {
+        gameType->LoadResources(false);
+        if (VXEntity2DGUIElement* rate = Element(MQGE_FrmRateTxt); rate != nullptr && elapsedMs > 0.0f) {
+            static const char* const kFormats[3] = {"%f L", "%f M", "%f H"};
+            const int32_t detail = std::clamp(MQGetOptions().detail, 0, 2);
+            char text[64];
+            std::snprintf(text, sizeof(text), kFormats[detail], 1000.0 / static_cast<double>(elapsedMs));
+            rate->SetString(VXEntity2DGUIText::kPropertyText, text);
+        }
+        SetCursorFrame(1);
+        UpdatePausedBanner();
+        FlowStep(elapsedMs);
+        effects.UpdateFlip(elapsedMs);
+        if (state != MQSTATE_Paused) {
+            MQEffectTick tick;
+            tick.elapsedMs = elapsedMs;
+            tick.mode = mode;
+            tick.detail = MQGetOptions().detail;
+            tick.area = PlayArea();
+            tick.board = &board;
+            tick.bottomTimerLength = bottomTimerLength;
+            if (effects.Update(tick, Hooks()) > 0) RefreshTexts();
+        }
+        if (VXEntity2DGUIElement* pool = CurrentPool()) pool->Update(elapsedMs);
+    } else {
+        SetCursorFrame(0);
+        if (mode == 1) {
+            if (VXEntity2DGUIElement* pool = Element(MQGE_FirePool)) pool->Update(elapsedMs);
+        }
+    }
+    if (state != MQSTATE_Paused) ScoreRoll(elapsedMs);
+    return VXEntity2DScene::Update(elapsedMs);
+}
+
+void MQEntityGameScene::UpdatePausedBanner() {
+    VXEntity2DGUIElement* banner = Element(MQGE_Paused);
+    if (banner == nullptr) return;
+    if (state == MQSTATE_Paused) {
+        if (banner->GetAlpha() == 0) banner->FadeIn(100.0f);
+    } else if (banner->GetAlpha() == 255) {
+        banner->FadeOut(300.0f);
+    }
+}
+
+void MQEntityGameScene::ScoreRoll(float elapsedMs) {
+    if (shownScore < score) {
+        const float rate = static_cast<float>(score - shownScore) / 500.0f * elapsedMs;
+        const uint32_t grow = static_cast<uint32_t>(std::max(10.0f, rate));
+        shownScore = grow >= score - shownScore ? score : shownScore + grow;
+    } else if (shownScore > score) {
+        // A new game starts from 0; never show more than was scored.
+        shownScore = score;
+    } else {
+        return;
+    }
+    RefreshTexts();
+}
+
+void MQEntityGameScene::PlayingStep(float elapsedMs) {
+    ShowHint(0);
+    effects.UpdateGlow(elapsedMs);
+    bool crumbled = false;
+    const MQOptions& options = MQGetOptions();
+    if (mode == 1) {
+        crumbled = BottomRowStep(elapsedMs);
+    } else if (options.detail != 0) {
+        dripTimer -= elapsedMs;
+        if (dripTimer < 0.0f) {
+            effects.SpawnDrip(PlayArea(), static_cast<uint32_t>(GetGameType()->GetDripCount()));
+            dripTimer = 3000.0f + static_cast<float>(VXGetRandom().Random(5000));
+        }
+    }
+    if (options.detail == 2) {
+        mistTimer -= elapsedMs;
+        if (mistTimer < 0.0f) {
+            effects.SpawnMist(PlayArea());
+            mistTimer = 8000.0f + static_cast<float>(VXGetRandom().Random(7000));
+        }
+    }
+    UpdateCursor();
+    if (recheck) {
+        if (GroupCheck()) {
+            state = MQSTATE_Cutting;
+        } else if (FallCheck(crumbled ? 400.0f : 0.0f)) {
+            state = MQSTATE_Falling;
+        } else {
+            chain = 0;
+        }
+        recheck = false;
+    }
+    if (state == MQSTATE_Playing) GoalCheck();
+}
+
+// Action mode: every occupied bottom cell runs a timer; when it runs out the cell crumbles.
+bool MQEntityGameScene::BottomRowStep(float elapsedMs) {
+    bool crumbled = false;
+    constexpr int32_t kBottom = kMQBoardRows - 1;
+    for (int32_t col = 0; col < kMQBoardCols; ++col) {
+        MQBoardCell* cell = board.At(kBottom, col);
+        if (cell->kind <= 0) continue;
+        if (cell->timer <= elapsedMs) {
+            if (cell->timer == 0.0f) {
+                cell->timer = bottomTimerLength;
+            } else {
+                cell->kind = 0;
+                cell->timer = 0.0f;
+                const VXPoint at = MQBoard::CellPos(col, kBottom);
+                effects.SpawnDust(static_cast<float>(kPlayAreaX + at.x),
+                                  static_cast<float>(kPlayAreaY + at.y), cell->up);
+                if (!cell->up) {
+                    const VXPoint above = MQBoard::CellPos(col, kBottom - 1);
+                    effects.SpawnDust(static_cast<float>(kPlayAreaX + above.x),
+                                      static_cast<float>(kPlayAreaY + above.y), true);
+                    board.SetKind(kBottom - 1, col, 0);
+                }
+                recheck = true;
+                crumbled = true;
+            }
+        } else {
+            cell->timer -= elapsedMs;
+        }
+        if (cell->timer > 0.0f && cell->timer < 5000.0f) ShowHint(3);
+    }
+    return crumbled;
+}
+
+void MQEntityGameScene::UpdateCursor() {
+    const VXMouseState& now = VXMouse();
+    if (now.x == mouse.x && now.y == mouse.y) return;
+    int32_t x = now.x - kPlayAreaX;
+    int32_t y = now.y - kPlayAreaY;
+    if (holding && held != nullptr) {
+        x += 16 + held->offsetX;
+        y += 14 + held->offsetY;
+    }
+    int32_t col = 0;
+    int32_t row = 0;
+    MQBoard::CellAt(x, y, col, row);
+    // Negative pixels must not round into row 0.
+    if (y < 0) row = -1;
+    // The cursor always sits on the top of a stone.
+    if (((row + col) & 1) != 0) row -= 1;
+    if (col != cursor.col || row != cursor.row) {
+        cursor.col = col;
+        cursor.row = row;
+        actionPossible = board.CanPlaceAt(col, row, cursor, holding ? MQPLACE_DROP : MQPLACE_LIFT);
+    }
+    mouse = {now.x, now.y};
+}
+
+void MQEntityGameScene::GoalCheck() {
+    if (cutCount < goal) {
+        const MQPiece* stone = holding ? held.get() : nullptr;
+        if (board.NoGroupPossible(stone)) {
+            GameOver();
+            return;
+        }
+        if (!warned && MQGetOptions().showWarning != 0) {
+            uint32_t estimate = board.EstimateObtainable() + cutCount;
+            if (stone != nullptr) estimate += stone->Entry(0, 0).kind == stone->Entry(1, 0).kind ? 2 : 3;
+            if (estimate < goal) {
+                warned = true;
+                PrepareHighScore(false);
+                state = MQSTATE_Warning;
+            }
+        }
+        return;
+    }
+    if (VXEntity2DGUIElement* banner = Element(MQGE_Completed);
+        banner != nullptr && (!banner->IsVisible() || banner->GetAlpha() == 0)) {
+        banner->SetVisible(true);
+        banner->SetAlpha(0);
+        banner->FadeIn(200.0f);
+    }
+    if (!JewelsInFlight()) {
+        LevelEnd();
+    } else {
+        state = MQSTATE_LevelDone;
+    }
+}
+
+// ---- input ----
+
+bool MQEntityGameScene::OnMouseDown(const VXPoint& point, int32_t button) {
+    if (VXEntity2DScene::OnMouseDown(point, button)) return true;
+    if (state == MQSTATE_Menu) return MenuMouseDown(point);
+    if (state == MQSTATE_NextLevel) {
+        ++levelIndex;
+        state = MQSTATE_Playing;
+        StartLevel();
+        return true;
+    }
+    if (state == MQSTATE_Playing) BoardMouseDown(button);
+    return true;
+}
+
+void MQEntityGameScene::BoardMouseDown(int32_t button) {
+    MQEntityGameSceneType* gameType = GetGameType();
+    if (!holding || held == nullptr) {
+        if (board.CanPlaceAt(cursor.col, cursor.row, cursor, MQPLACE_LIFT)) {
+            held = std::make_unique<MQPiece>(1, 2);
+            held->ResetToStoneMask();
+            board.LiftInto(cursor.col, cursor.row, *held);
+            board.EraseUnder(cursor.col, cursor.row, *held);
+            held->CentreOffsets();
+            holding = true;
+            chain = 0;
+            recheck = true;
+            gameType->PlaySound(MQGS_PickupStone);
+        } else if (cursor.row == kMQBoardRows - 2) {
+            const MQBoardCell* below = board.At(kMQBoardRows - 1, cursor.col);
+            if (below != nullptr && below->timer != 0.0f) ShowHint(4);
+        }
+        return;
+    }
+    if (button == 2) {
+        FlipHeld();
+        return;
+    }
+    if (!board.CanPlaceAt(cursor.col, cursor.row, *held, MQPLACE_DROP)) return;
+    board.PlacePiece(cursor.col, cursor.row, *held);
+    held.reset();
+    holding = false;
+    cursor.ResetToStoneMask();
+    chain = 0;
+    recheck = true;
+    // A stone dropped in the air falls on the next tick; only a supported one clicks into place.
+    if (board.IsSupported(cursor.col, cursor.row + 1)) gameType->PlaySound(MQGS_PlaceStone);
+}
+
+void MQEntityGameScene::FlipHeld() {
+    if (!holding || held == nullptr) return;
+    held->Flip();
+    cursor.CopyMaskFrom(*held);
+    effects.StartFlip(held->Entry(0, 0).kind, held->Entry(1, 0).kind);
+    GetGameType()->PlaySound(MQGS_Flipping);
+}
+
+bool MQEntityGameScene::OnKeyDown(int32_t key) {
+    if (VXEntity2DScene::OnKeyDown(key)) return true;
+    switch (key) {
+    case 27:
+        OpenOptions();
+        return true;
+    case 32:
+        FlipHeld();
+        return true;
+    case 'P':
+    case 'p':
+        if (state != MQSTATE_Menu) TogglePause();
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool MQEntityGameScene::OnMouseUp(const VXPoint& point, int32_t button) {
+    if (VXEntity2DScene::OnMouseUp(point, button)) return true;
+    return MenuMouseUp(point);
+}

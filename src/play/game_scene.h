@@ -1,0 +1,338 @@
+#pragma once
+// "MQGameScene": the one play scene. It shows the main menu (mode, difficulty, starting set), plays the
+// levels of the boards file one after another, scores the groups the player makes, and conducts the flow
+// between levels and games. The rules live in game_scene_rules.cpp, the menu and level flow in
+// game_scene_flow.cpp, the tick and the input in game_scene.cpp; effects and drawing are play_effects.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entity/scene.h"
+#include "play/board.h"
+#include "play/play_effects.h"
+
+class MQEntityAbacus;
+class MQEntityMenuDoor;
+class VXEntityDialogBox;
+struct VXSoundEntry;
+
+// The named elements of the scene's definition ("<Name>Ent", "<Name>EntPos", "<Name>EntPriority").
+enum MQGameElement : int32_t {
+    MQGE_LeftPillar,
+    MQGE_RightPillar,
+    MQGE_TopBeam,
+    MQGE_LeftCorner,
+    MQGE_RightCorner,
+    MQGE_PlayArea,
+    MQGE_SideBar,
+    MQGE_Abacus,
+    MQGE_LavaPool,
+    MQGE_FirePool,
+    MQGE_Erosion,
+    MQGE_Formation,
+    MQGE_Completed,
+    MQGE_Paused,
+    MQGE_WebBtn,
+    MQGE_PauseBtn,
+    MQGE_OptionsBtn,
+    MQGE_EndGameBtn,
+    MQGE_ActionBtn,
+    MQGE_PuzzleBtn,
+    MQGE_StartModeBtn,
+    MQGE_EasyBtn,
+    MQGE_MediumBtn,
+    MQGE_HardBtn,
+    MQGE_RandomBtn,
+    MQGE_HighScoresBtn,
+    MQGE_QuitBtn,
+    MQGE_Level1Btn, // level buttons 0..9 follow in order
+    MQGE_Level10Btn,
+    MQGE_Level20Btn,
+    MQGE_Level30Btn,
+    MQGE_Level40Btn,
+    MQGE_Level50Btn,
+    MQGE_Level60Btn,
+    MQGE_Level70Btn,
+    MQGE_Level80Btn,
+    MQGE_Level90Btn,
+    MQGE_MenuBackground,
+    MQGE_ScoreTxt,
+    MQGE_LevelTxt,
+    MQGE_TriCurTxt,
+    MQGE_TriGoalTxt,
+    MQGE_Ver,
+    MQGE_FrmRateTxt,
+    MQGE_Count
+};
+
+// The sounds of the scene's definition: key = sound name, value = file name. "Drip1", "Drip2", ... follow.
+enum MQGameSound : int32_t {
+    MQGS_WaterSplash,
+    MQGS_WaterSplashBig,
+    MQGS_LavaSplash,
+    MQGS_Explode,
+    MQGS_HitStone,
+    MQGS_Flipping,
+    MQGS_Dissolve,
+    MQGS_Formation,
+    MQGS_CatchJewel,
+    MQGS_OpenDoor,
+    MQGS_CloseDoor,
+    MQGS_PickupStone,
+    MQGS_PlaceStone,
+    MQGS_Count
+};
+
+// States of the play scene.
+enum MQGameState : int32_t {
+    MQSTATE_Restart = -1,
+    MQSTATE_Playing = 0,
+    MQSTATE_Paused = 1,
+    MQSTATE_Cutting = 2,
+    MQSTATE_Reforming = 3,
+    MQSTATE_Falling = 4,
+    MQSTATE_NextLevel = 5,
+    MQSTATE_GameOver = 7,
+    MQSTATE_Menu = 9,
+    MQSTATE_SetStart = 10,
+    MQSTATE_LevelEnd = 11,
+    MQSTATE_LevelIntro = 12,
+    MQSTATE_LevelDone = 13,
+    MQSTATE_MenuDoor = 14,
+    MQSTATE_Opening = 15,
+    MQSTATE_Starting = 16,
+    MQSTATE_Warning = 17,
+    MQSTATE_Finished = 100,
+};
+
+// Dialog ids the scene opens or answers.
+enum MQGameDialog : int32_t {
+    MQDLG_Hint = 0,
+    MQDLG_Quit = 1,
+    MQDLG_GameOver = 2,
+    MQDLG_Options = 3,
+    MQDLG_NextLevel = 4,
+    MQDLG_CatchUp = 5,
+    MQDLG_Warning = 6,
+    MQDLG_BoardError = 7,
+    MQDLG_EndGame = 8,
+};
+
+// The result a finished game leaves for the high score scene, which inserts it into the table and asks
+// for a name. Lives until the high score work takes it (pending is cleared then).
+struct MQPendingHighScore {
+    bool pending = false;
+    std::string name;        // the last high score name when the entry was made
+    uint32_t score = 0;      // the game's total score
+    uint32_t level = 0;      // 1-based level reached
+    int32_t difficulty = 0;  // 0 Easy .. 3 Random
+    int32_t mode = 0;        // 0 Puzzle, 1 Action
+    std::string congrats[2]; // the two congratulation lines shown above the table
+};
+MQPendingHighScore& MQGetPendingHighScore();
+
+// Best earned score per completed set, row = difficulty + 4 x mode. It lives for the run only: the load
+// and save operations take a path and keep nothing on disk, so every run starts with only set 0 open.
+struct MQSetScoreTable {
+    static constexpr int32_t kRows = 8;
+    static constexpr int32_t kSets = 10;
+    bool Load(const std::string& path);
+    bool Save(const std::string& path) const;
+    void Clear() { entries = {}; }
+    std::array<std::array<uint32_t, kSets>, kRows> entries{};
+};
+
+class MQEntityGameSceneType : public VXEntity2DSceneType {
+public:
+    static const char* const kElementNames[MQGE_Count];
+    static const char* const kSoundNames[MQGS_Count];
+
+    explicit MQEntityGameSceneType(VXEntityDefinition& definition);
+    ~MQEntityGameSceneType() override;
+
+    std::unique_ptr<VXEntityBase> CreateEntity() override;
+    bool LoadResources(bool reload) override;
+    bool UnloadResources() override;
+
+    // Null when the definition lacks the element or it did not load.
+    VXEntity2DGUIElement* GetElement(MQGameElement which);
+    // The "ScoreFontEnt" (or "ScoreFont", a font definition's name) font; null when absent.
+    VXEntity2DGUIElement* GetScoreFont() const { return scoreFont.get(); }
+    // False when the definition lacks the sound or it did not load.
+    bool PlaySound(MQGameSound which);
+    bool PlayDrip(int32_t index);
+    int32_t GetDripCount() const { return static_cast<int32_t>(dripFiles.size()); }
+    // The cache entry of a sound (null when absent); lets tests tell sounds apart.
+    VXSoundEntry* GetSound(MQGameSound which) const { return sounds[which]; }
+    // The pictures of the effects and the board.
+    MQPlayEffectResources& GetEffectResources() { return effectResources; }
+
+private:
+    void ResolveElements();
+    static bool PlayEntry(VXSoundEntry* entry);
+
+    struct NamedKey {
+        bool present = false; // "<Name>Ent" was given
+        VXSceneElement key;   // reference, position and priority; never holds an entity
+    };
+    std::array<NamedKey, MQGE_Count> namedKeys;
+    // The two pools are drawn by the play field between the effects, so they stay out of the element
+    // list the base scene draws; the scene updates them itself. [0] "LavaPool", [1] "FirePool".
+    std::array<VXSceneElement, 2> pools;
+    std::array<VXEntity2DGUIElement*, MQGE_Count> named{}; // into the elements; not owned
+    VXEntityRef scoreFontRef;                              // "ScoreFontEnt" or "font,<ScoreFont>"
+    std::unique_ptr<VXEntity2DGUIElement> scoreFont;
+    std::array<std::string, MQGS_Count> soundFiles;
+    std::array<VXSoundEntry*, MQGS_Count> sounds{}; // held in the resource cache while loaded
+    std::vector<std::string> dripFiles;             // "Drip1", "Drip2", ... until one is missing
+    std::vector<VXSoundEntry*> drips;               // held in the resource cache while loaded
+    MQPlayEffectResources effectResources;
+};
+
+class MQEntityGameScene : public VXEntity2DScene {
+public:
+    static constexpr int32_t kPlayAreaX = 60;
+    static constexpr int32_t kPlayAreaY = 58;
+    static constexpr int32_t kPlayAreaWidth = 352;
+    static constexpr int32_t kPlayAreaHeight = 364;
+    static constexpr int32_t kPoolSurface = kPlayAreaHeight; // relative to the board origin
+    static constexpr const char* kBoardsFile = "Boards\\BoardsFree.mq";
+    static constexpr const char* kSetScoresFile = "SetScores.mq";
+    static constexpr float kFallSpeed = 250.0f; // pixels per second at the start of a fall
+
+    explicit MQEntityGameScene(VXEntityBaseType* type);
+    ~MQEntityGameScene() override;
+
+    bool Update(float elapsedMs) override;
+    void DrawTop() override;
+    bool OnMouseUp(const VXPoint& point, int32_t button) override;
+    bool OnMouseDown(const VXPoint& point, int32_t button) override;
+    bool OnKeyDown(int32_t key) override;
+    bool OnDialogClose(VXEntityDialogBox* dialog) override;
+
+    // Rules (game_scene_rules.cpp).
+    void StartLevel();
+    void AddPoints(const std::vector<MQGroupCell>& group);
+    // The goal of a level with this many triangles; Random uses the estimate instead.
+    static uint32_t GoalFor(uint32_t triangles, uint32_t estimate, int32_t mode, int32_t difficulty);
+
+    // Flow (game_scene_flow.cpp).
+    void StartGame();
+    void SelectSet(int32_t set);
+    void RefreshLevelButtons();
+    void SetMode(int32_t newMode);
+    void ShowHint(int32_t hint);
+    void ResetToMenu();
+    // Whether set i of the current row may be started: set 0 always, others once set i - 1 is completed
+    // and the boards file holds the set's first level.
+    bool IsSetOpen(int32_t set) const;
+
+    MQEntityGameSceneType* GetGameType() const { return static_cast<MQEntityGameSceneType*>(type); }
+    VXEntity2DGUIElement* Element(MQGameElement which) const { return GetGameType()->GetElement(which); }
+
+    // State visible to the effects, the drawing and the tests.
+    MQBoard board;               // the live board
+    std::vector<MQBoard> boards; // the boards file, loaded once
+    std::vector<int32_t> playOrder;
+    int32_t levelIndex = 0;
+    int32_t selectedSet = 0;
+    int32_t firstLevel = 0;
+    int32_t lastLevel = 8;
+    int32_t mode = 0;       // 0 Puzzle, 1 Action
+    int32_t difficulty = 1; // 0 Easy, 1 Medium, 2 Hard, 3 Random
+    int32_t state = MQSTATE_Finished;
+    int32_t savedState = MQSTATE_Playing; // restored when the pause ends
+    uint32_t score = 0;
+    uint32_t earnedScore = 0; // earned in play since the game started
+    uint32_t shownScore = 0;
+    uint32_t goal = 0;
+    uint32_t cutCount = 0;
+    uint32_t jewelCount = 0;
+    int32_t chain = 0;             // groups cut since the last lift or drop, 0..4
+    std::unique_ptr<MQPiece> held; // the lifted stone; null when none
+    bool holding = false;
+    MQPiece cursor{7, 6};
+    bool actionPossible = false;
+    VXPoint mouse{-1, -1};
+    bool recheck = false;
+    bool warned = false;
+    std::array<bool, 6> hints{};
+    float bottomTimerLength = 20000.0f; // ms
+    float cutTimer = 0.0f;
+    float reformTimer = 0.0f;
+    bool levelDone = false;
+    std::vector<MQGroupCell> cutQueue;
+    std::vector<MQGroupCell> reformQueue;
+    std::vector<MQGrowingTriangle> reforming;
+    std::vector<MQPiece> falling;
+    MQPlayEffects effects; // particles, flip animation and cursor glow
+    float dripTimer = 0.0f;
+    float mistTimer = 0.0f;
+    bool doorDustThrown = false; // the closing door has thrown its dust once
+    MQSetScoreTable setScores;
+    bool boardsLoaded = false;
+
+protected:
+    // Tick parts (game_scene.cpp).
+    void PlayingStep(float elapsedMs);
+    bool BottomRowStep(float elapsedMs);
+    void UpdateCursor();
+    void GoalCheck();
+    void ScoreRoll(float elapsedMs);
+    void UpdatePausedBanner();
+    void BoardMouseDown(int32_t button);
+    void FlipHeld();
+
+    // Rules (game_scene_rules.cpp).
+    bool GroupCheck();
+    bool FallCheck(float startDelay);
+    void CuttingStep(float elapsedMs);
+    void ReformingStep(float elapsedMs);
+    void GrowReforming(float elapsedMs);
+    void FallingStep(float elapsedMs);
+    // True when the stone has left play (landed or sunk).
+    bool MoveFalling(MQPiece& stone, float elapsedMs);
+    void CutCell(const MQGroupCell& cell);
+
+    // Flow (game_scene_flow.cpp).
+    bool MenuMouseDown(const VXPoint& point);
+    bool MenuMouseUp(const VXPoint& point);
+    void StartFromMenu();
+    void TogglePause();
+    void OpenOptions();
+    void LevelEnd();
+    void FinishLevel();
+    void GameOver();
+    void PrepareHighScore(bool won);
+    void FlowStep(float elapsedMs);
+    void OpeningStep(float elapsedMs);
+    void SetStartStep();
+    bool EffectsSettled() const;
+    bool JewelsInFlight() const;
+    bool OpenCentredDialog(const std::string& className, const std::string& typeName, int32_t id,
+                           bool inPlayArea);
+    void SwitchToScene(const char* className, const char* typeName);
+    void EnableGameButtons(bool enable);
+    void RefreshTexts();
+    bool IsClickOn(MQGameElement which, const VXPoint& point) const;
+    MQEntityAbacus* Abacus() const;
+    MQEntityMenuDoor* Door() const;
+    int32_t ScoreRow() const { return difficulty + 4 * mode; }
+
+    // The scene's side of the effects (game_scene_effects.cpp).
+    MQEffectHooks Hooks();
+    MQPlayArea PlayArea() const;
+    MQPlayView View();
+    void DrawPlayField();
+    void DrawPool();
+    VXEntity2DGUIElement* CurrentPool() const;
+    void DisturbPool(float x, float y, float amplitude, bool fullRing);
+};
+
+class MQEntityGameScenePrototype : public VXEntityTypePrototype {
+public:
+    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
+};

@@ -1,0 +1,121 @@
+// The play scene's side of its effects: what the particles ask of the scene (sounds, a caught jewel, a
+// disturbed pool), the play field drawn over the scene's elements, and the text fields.
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/globals.h"
+#include "gui/font.h"
+#include "play/abacus.h"
+#include "play/game_scene.h"
+#include "render/screen.h"
+
+MQEffectHooks MQEntityGameScene::Hooks() {
+    MQEffectHooks hooks;
+    hooks.jewelCaught = [this] {
+        if (MQEntityAbacus* abacus = Abacus()) abacus->CountBead();
+        ShowHint(1);
+        ++jewelCount;
+    };
+    hooks.disturbHalf = [this](float x, float y, float amplitude) { DisturbPool(x, y, amplitude, false); };
+    hooks.disturbRing = [this](float x, float y, float amplitude) { DisturbPool(x, y, amplitude, true); };
+    hooks.playSound = [this](const std::string& name) {
+        MQEntityGameSceneType* gameType = GetGameType();
+        if (name.rfind("Drip", 0) == 0) {
+            gameType->PlayDrip(std::atoi(name.c_str() + 4));
+            return;
+        }
+        for (int32_t i = 0; i < MQGS_Count; ++i) {
+            if (name == MQEntityGameSceneType::kSoundNames[i]) {
+                gameType->PlaySound(static_cast<MQGameSound>(i));
+                return;
+            }
+        }
+    };
+    return hooks;
+}
+
+// HOOK: the lava and fire pools take their ripples here once their element classes exist; until then a
+// splash only shows its sparks and plays its sound.
+void MQEntityGameScene::DisturbPool(float, float, float, bool) {}
+
+MQPlayArea MQEntityGameScene::PlayArea() const {
+    return MQPlayArea{kPlayAreaX, kPlayAreaY, kPlayAreaWidth, kPlayAreaHeight};
+}
+
+VXEntity2DGUIElement* MQEntityGameScene::CurrentPool() const {
+    return Element(mode == 1 ? MQGE_FirePool : MQGE_LavaPool);
+}
+
+void MQEntityGameScene::DrawPool() {
+    VXEntity2DGUIElement* pool = CurrentPool();
+    if (pool != nullptr && pool->IsVisible()) pool->Draw();
+}
+
+MQPlayView MQEntityGameScene::View() {
+    MQPlayView view;
+    view.origin = {kPlayAreaX, kPlayAreaY};
+    view.bottomTimerLength = bottomTimerLength;
+    view.mode = mode;
+    view.glow = effects.GetGlow();
+    view.growing = reforming;
+    view.falling = falling;
+    view.scoreFont = dynamic_cast<VXEntity2DGUIFont*>(GetGameType()->GetScoreFont());
+    view.drawPool = [this] { DrawPool(); };
+    return view;
+}
+
+void MQEntityGameScene::DrawTop() {
+    const int32_t shown = state == MQSTATE_Paused ? savedState : state;
+    switch (shown) {
+    case MQSTATE_Menu:
+    case MQSTATE_SetStart:
+    case MQSTATE_MenuDoor:
+    case MQSTATE_Opening:
+    case MQSTATE_Starting:
+        DrawPool();
+        break;
+    case MQSTATE_LevelEnd:
+    case MQSTATE_LevelIntro:
+        if (VXScreen2D* screen = VXGetScreen())
+            effects.DrawEffects(*screen, GetGameType()->GetEffectResources(), View());
+        break;
+    default:
+        DrawPlayField();
+        break;
+    }
+    VXEntity2DScene::DrawTop();
+}
+
+void MQEntityGameScene::DrawPlayField() {
+    VXScreen2D* screen = VXGetScreen();
+    if (screen == nullptr) return;
+    MQEntityGameSceneType* gameType = GetGameType();
+    MQPlayEffectResources& resources = gameType->GetEffectResources();
+    if (resources.TrianglesLost()) resources.Load(true);
+    const MQPlayView view = View();
+    effects.DrawBoard(*screen, resources, board, view);
+    effects.DrawEffects(*screen, resources, view);
+    if (state == MQSTATE_Playing)
+        effects.DrawHighlight(*screen, resources, cursor, cursor.col, cursor.row, actionPossible, view);
+    if (holding && held != nullptr && !modal) {
+        const VXMouseState& now = VXMouse();
+        effects.DrawHeld(*screen, resources, *held, {now.x, now.y});
+    }
+}
+
+void MQEntityGameScene::RefreshTexts() {
+    MQPlayTextValues values;
+    values.shownScore = shownScore;
+    const size_t position = levelIndex >= 0 ? static_cast<size_t>(levelIndex) : 0;
+    values.playOrderEntry = position < playOrder.size() ? playOrder[position] : levelIndex;
+    values.jewelCount = jewelCount;
+    values.goal = goal;
+    MQPlayTextElements elements;
+    elements.score = Element(MQGE_ScoreTxt);
+    elements.level = Element(MQGE_LevelTxt);
+    elements.triCur = Element(MQGE_TriCurTxt);
+    elements.triGoal = Element(MQGE_TriGoalTxt);
+    elements.abacus = Element(MQGE_Abacus);
+    MQRefreshPlayTexts(values, elements);
+}

@@ -1,0 +1,606 @@
+// The play scene as main menu and conductor of a game: mode, difficulty and set selection, the start of a
+// game behind the menu door, pause, level end, game over with its pending high score, and the dialogs.
+
+#include <algorithm>
+#include <string>
+
+#include "app/game.h"
+#include "app/globals.h"
+#include "app/options.h"
+#include "app/random.h"
+#include "entity/registry.h"
+#include "gui/button.h"
+#include "gui/dialog_box.h"
+#include "gui/message_box.h"
+#include "gui/text.h"
+#include "gui/toggle_button.h"
+#include "play/abacus.h"
+#include "play/board_file.h"
+#include "play/game_scene.h"
+#include "scenes/menu_door.h"
+#include "sound/sound_manager.h"
+
+namespace {
+
+constexpr const char* kLockedTooltip =
+    "You cannot start from this level yet.\r\nYou must complete the previous levels first.";
+constexpr const char* kGameOverText =
+    "Game Over!\r\nThere are not enough triangles\r\nremaining to complete the level.";
+constexpr const char* kEndGameText = "Are you sure you want\r\nto end your game?";
+constexpr const char* kBoardErrorText = "Error loading board file.\r\nCheck log file and reinstall game.";
+
+// Shown in the menu; faded out when a game starts and back in when the door is down again.
+constexpr MQGameElement kMenuButtons[] = {MQGE_PuzzleBtn,    MQGE_ActionBtn, MQGE_MediumBtn,
+                                          MQGE_StartModeBtn, MQGE_RandomBtn, MQGE_HighScoresBtn,
+                                          MQGE_QuitBtn,      MQGE_Ver,       MQGE_WebBtn};
+
+MQGameElement LevelButton(int32_t set) {
+    return static_cast<MQGameElement>(MQGE_Level1Btn + set);
+}
+
+int32_t FirstLevelOf(int32_t set) {
+    return set == 0 ? 0 : 10 * set - 1;
+}
+
+int32_t LastLevelOf(int32_t set) {
+    return set == 9 ? 99 : 10 * set + 8;
+}
+
+} // namespace
+
+MQPendingHighScore& MQGetPendingHighScore() {
+    static MQPendingHighScore pending;
+    return pending;
+}
+
+bool MQSetScoreTable::Load(const std::string&) {
+    return true;
+}
+
+bool MQSetScoreTable::Save(const std::string&) const {
+    return true;
+}
+
+// ---- construction ----
+
+MQEntityGameScene::MQEntityGameScene(VXEntityBaseType* type) : VXEntity2DScene(type) {
+    cursor.ResetToStoneMask();
+    boardsLoaded = LoadBoards(kBoardsFile, boards);
+    if (!boardsLoaded) ShowMessageBox(kBoardErrorText, MQDLG_BoardError, VXEntityMessageBox::kButtonOK);
+    if (!boards.empty()) board.CopyCellsFrom(boards[0]);
+    setScores.Clear();
+    setScores.Load(kSetScoresFile);
+    mode = 0;
+    difficulty = 1;
+    SetMode(0);
+    if (VXEntity2DGUIElement* toggle = Element(MQGE_MediumBtn))
+        toggle->SetInt(VXEntity2DGUIToggleButton::kPropertyState, difficulty);
+    if (VXEntity2DGUIElement* version = Element(MQGE_Ver))
+        version->SetString(VXEntity2DGUIText::kPropertyText, TESSARINE_VERSION);
+    ResetToMenu();
+}
+
+MQEntityGameScene::~MQEntityGameScene() {
+    setScores.Save(kSetScoresFile);
+}
+
+// ---- menu ----
+
+bool MQEntityGameScene::IsClickOn(MQGameElement which, const VXPoint& point) const {
+    VXEntity2DGUIElement* element = Element(which);
+    return element != nullptr && element->IsVisible() && !element->IsDisabled() && element->Click(point);
+}
+
+bool MQEntityGameScene::IsSetOpen(int32_t set) const {
+    if (set == 0) return true;
+    if (set < 0 || set >= MQSetScoreTable::kSets) return false;
+    const int32_t row = std::clamp(ScoreRow(), 0, MQSetScoreTable::kRows - 1);
+    // A set whose levels the boards file does not hold stays closed.
+    return setScores.entries[static_cast<size_t>(row)][static_cast<size_t>(set - 1)] != 0 &&
+           FirstLevelOf(set) < static_cast<int32_t>(boards.size());
+}
+
+bool MQEntityGameScene::MenuMouseDown(const VXPoint& point) {
+    const bool modeButtons = Element(MQGE_PuzzleBtn) != nullptr && Element(MQGE_ActionBtn) != nullptr;
+    int32_t chosen = -1;
+    if (modeButtons && IsClickOn(MQGE_PuzzleBtn, point)) {
+        chosen = 0;
+    } else if (modeButtons && IsClickOn(MQGE_ActionBtn, point)) {
+        chosen = 1;
+    }
+    if (chosen >= 0) {
+        Element(MQGE_PuzzleBtn)->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, chosen == 0 ? 1 : 0);
+        Element(MQGE_ActionBtn)->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, chosen == 1 ? 1 : 0);
+        SetMode(chosen);
+        if (mode == 1 && difficulty == 3) {
+            // Random is a Puzzle-only difficulty.
+            difficulty = 0;
+            if (VXEntity2DGUIElement* toggle = Element(MQGE_MediumBtn))
+                toggle->SetInt(VXEntity2DGUIToggleButton::kPropertyState, 0);
+        }
+        RefreshLevelButtons();
+        return true;
+    }
+    if (IsClickOn(MQGE_StartModeBtn, point)) {
+        StartFromMenu();
+        return true;
+    }
+    if (IsClickOn(MQGE_HighScoresBtn, point)) {
+        SwitchToScene("MQHighScoresScene", "highscores");
+        return true;
+    }
+    if (IsClickOn(MQGE_QuitBtn, point)) {
+        if (VXGame* game = VXGetGame()) game->RequestQuit();
+        return true;
+    }
+    if (IsClickOn(MQGE_WebBtn, point)) {
+        // HOOK: leaving full screen and opening the maker's page need the platform layer, which the scene
+        // cannot reach yet; the button does nothing until it can.
+        return true;
+    }
+    for (int32_t set = 0; set < MQSetScoreTable::kSets; ++set) {
+        if (!IsClickOn(LevelButton(set), point)) continue;
+        if (IsSetOpen(set)) SelectSet(set);
+        return true;
+    }
+    return true;
+}
+
+bool MQEntityGameScene::MenuMouseUp(const VXPoint& point) {
+    if (IsClickOn(MQGE_OptionsBtn, point)) {
+        OpenOptions();
+        return true;
+    }
+    if (state == MQSTATE_Menu) {
+        VXEntity2DGUIElement* toggle = Element(MQGE_MediumBtn);
+        if (toggle != nullptr && IsClickOn(MQGE_MediumBtn, point)) {
+            int32_t chosen = difficulty;
+            toggle->GetInt(VXEntity2DGUIToggleButton::kPropertyState, &chosen);
+            if (mode == 1 && chosen == 3) {
+                chosen = 0;
+                toggle->SetInt(VXEntity2DGUIToggleButton::kPropertyState, 0);
+            }
+            const bool changed = chosen != difficulty;
+            difficulty = std::clamp(chosen, 0, 3);
+            if (changed) RefreshLevelButtons();
+            return true;
+        }
+        return false;
+    }
+    if (IsClickOn(MQGE_EndGameBtn, point)) {
+        if (!modal)
+            ShowMessageBox(kEndGameText, MQDLG_EndGame,
+                           VXEntityMessageBox::kButtonYes | VXEntityMessageBox::kButtonNo);
+        return true;
+    }
+    if (IsClickOn(MQGE_PauseBtn, point)) {
+        TogglePause();
+        return true;
+    }
+    return false;
+}
+
+void MQEntityGameScene::SelectSet(int32_t set) {
+    set = std::clamp(set, 0, MQSetScoreTable::kSets - 1);
+    for (int32_t i = 0; i < MQSetScoreTable::kSets; ++i) {
+        VXEntity2DGUIElement* button = Element(LevelButton(i));
+        if (button == nullptr || (i != set && i > 0 && !IsSetOpen(i))) continue;
+        button->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, i == set ? 1 : 0);
+    }
+    selectedSet = set;
+    firstLevel = FirstLevelOf(set);
+    lastLevel = LastLevelOf(set);
+    levelIndex = firstLevel;
+}
+
+void MQEntityGameScene::RefreshLevelButtons() {
+    for (int32_t i = 0; i < MQSetScoreTable::kSets; ++i) {
+        VXEntity2DGUIElement* button = Element(LevelButton(i));
+        if (button == nullptr) continue;
+        if (!IsSetOpen(i)) {
+            button->SetDisabled(true);
+            button->SetString(VXEntity2DGUIElement::kPropertyTooltip, kLockedTooltip);
+            button->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, 0);
+            continue;
+        }
+        button->SetDisabled(false);
+        button->SetString(VXEntity2DGUIElement::kPropertyTooltip,
+                          "Click here to start from level " + std::to_string(i == 0 ? 1 : 10 * i));
+    }
+    const int32_t row = std::clamp(ScoreRow(), 0, MQSetScoreTable::kRows - 1);
+    int32_t chosen = 0;
+    if (setScores.entries[static_cast<size_t>(row)][MQSetScoreTable::kSets - 1] == 0) {
+        for (int32_t i = MQSetScoreTable::kSets - 1; i >= 1; --i) {
+            if (IsSetOpen(i)) {
+                chosen = i;
+                break;
+            }
+        }
+    }
+    SelectSet(chosen);
+}
+
+void MQEntityGameScene::SetMode(int32_t newMode) {
+    mode = newMode == 1 ? 1 : 0;
+    if (VXEntity2DGUIElement* lava = Element(MQGE_LavaPool)) lava->SetVisible(mode == 0);
+    if (VXEntity2DGUIElement* fire = Element(MQGE_FirePool)) fire->SetVisible(mode == 1);
+}
+
+void MQEntityGameScene::ShowHint(int32_t hint) {
+    if (hint < 0 || hint >= static_cast<int32_t>(hints.size())) return;
+    if (MQGetOptions().showHints == 0 || !hints[static_cast<size_t>(hint)] || modal) return;
+    // Each hint is offered once per game, also while the hint boxes are not defined.
+    hints[static_cast<size_t>(hint)] = false;
+    OpenCentredDialog("HintBoxMQ", "hint" + std::to_string(hint + 1), MQDLG_Hint, false);
+}
+
+// Opens a dialog centred in the play area horizontally and on the screen vertically (or in the play
+// area both ways). False when the dialog's type is not defined.
+bool MQEntityGameScene::OpenCentredDialog(const std::string& className, const std::string& typeName,
+                                          int32_t id, bool inPlayArea) {
+    VXEntityTypeRegistry* registry = VXGetTypeRegistry();
+    if (registry == nullptr) return false;
+    auto box =
+        VXEntityCast<VXEntityDialogBox>(registry->CreateEntity(className, typeName, VXClassCode("DLGB")));
+    if (box == nullptr) return false;
+    VXRect rect;
+    box->GetRect(&rect);
+    const int32_t y =
+        inPlayArea ? kPlayAreaY + (kPlayAreaHeight - rect.Height()) / 2 : (480 - rect.Height()) / 2;
+    box->SetPos({kPlayAreaX + (kPlayAreaWidth - rect.Width()) / 2, y});
+    AddDialog(id, std::move(box), DefaultDialogCallback, nullptr, true);
+    return true;
+}
+
+void MQEntityGameScene::OpenOptions() {
+    if (modal) return;
+    VXEntityTypeRegistry* registry = VXGetTypeRegistry();
+    if (registry == nullptr) return;
+    auto box = VXEntityCast<VXEntityDialogBox>(
+        registry->CreateEntity("VXDialogScene", "optionsbox", VXClassCode("DLGB")));
+    // HOOK: the options scene is told here whether the menu is showing, once it exists.
+    if (box == nullptr) return;
+    VXRect rect;
+    box->GetRect(&rect);
+    box->SetPos({(640 - rect.Width()) / 2, (480 - rect.Height()) / 2});
+    AddDialog(MQDLG_Options, std::move(box), DefaultDialogCallback, nullptr, true);
+}
+
+bool MQEntityGameScene::OnDialogClose(VXEntityDialogBox* dialog) {
+    if (dialog == nullptr) return true;
+    const int32_t result = dialog->GetResult();
+    switch (dialog->GetDialogId()) {
+    case MQDLG_Quit:
+        if (result == VXEntityMessageBox::kResultYes) {
+            if (state == MQSTATE_Menu) {
+                if (VXGame* game = VXGetGame()) game->RequestQuit();
+            } else {
+                ResetToMenu();
+            }
+        }
+        break;
+    case MQDLG_GameOver:
+        SwitchToScene("MQHighScoresScene", "highscores");
+        break;
+    case MQDLG_Options:
+        if (result == VXEntityMessageBox::kResultOK) {
+            levelIndex = 0;
+            ResetToMenu();
+        }
+        break;
+    case MQDLG_NextLevel:
+        ++levelIndex;
+        state = MQSTATE_Playing;
+        StartLevel();
+        break;
+    case MQDLG_CatchUp:
+        StartGame();
+        break;
+    case MQDLG_Warning:
+        if (result == 1) SwitchToScene("MQHighScoresScene", "highscores");
+        break;
+    case MQDLG_BoardError:
+        if (VXGame* game = VXGetGame()) game->RequestQuit();
+        break;
+    case MQDLG_EndGame:
+        if (result == VXEntityMessageBox::kResultYes) {
+            levelIndex = 0;
+            ResetToMenu();
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// A scene that is not defined (the high score and level-end scenes may be missing) cannot be switched to;
+// the game then goes back to the menu instead of waiting for a switch that never comes.
+void MQEntityGameScene::SwitchToScene(const char* className, const char* typeName) {
+    VXEntityTypeRegistry* registry = VXGetTypeRegistry();
+    VXGame* game = VXGetGame();
+    if (registry == nullptr || game == nullptr || registry->FindType(className, typeName) == nullptr) {
+        levelIndex = 0;
+        ResetToMenu();
+        return;
+    }
+    game->RequestScene(className, typeName, -1);
+}
+
+// ---- game start ----
+
+void MQEntityGameScene::StartFromMenu() {
+    for (MQGameElement which : kMenuButtons) {
+        if (VXEntity2DGUIElement* element = Element(which)) element->FadeOut(500.0f);
+    }
+    // The set buttons belong to the menu as well; they must not hang over the board.
+    for (int32_t set = 0; set < MQSetScoreTable::kSets; ++set) {
+        if (VXEntity2DGUIElement* button = Element(LevelButton(set))) button->FadeOut(500.0f);
+    }
+    if (VXEntity2DGUIElement* text = Element(MQGE_ScoreTxt)) text->FadeIn(500.0f);
+    if (VXEntity2DGUIElement* text = Element(MQGE_LevelTxt)) text->FadeIn(500.0f);
+    EnableGameButtons(true);
+    state = MQSTATE_Starting;
+}
+
+void MQEntityGameScene::StartGame() {
+    hints.fill(true);
+    levelIndex = firstLevel;
+    playOrder.resize(boards.size());
+    for (size_t i = 0; i < playOrder.size(); ++i) playOrder[i] = static_cast<int32_t>(i);
+    // Dust only moves in Action mode; what the closing door threw must not hang over a Puzzle game.
+    effects.dust.clear();
+    StartLevel();
+}
+
+void MQEntityGameScene::EnableGameButtons(bool enable) {
+    if (VXEntity2DGUIElement* endGame = Element(MQGE_EndGameBtn)) endGame->SetDisabled(!enable);
+    if (VXEntity2DGUIElement* pause = Element(MQGE_PauseBtn)) {
+        pause->SetDisabled(!enable);
+        pause->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, 0);
+    }
+}
+
+void MQEntityGameScene::TogglePause() {
+    VXSoundManager* sound = VXGetSoundManager();
+    if (state != MQSTATE_Paused) {
+        savedState = state;
+        state = MQSTATE_Paused;
+        if (sound != nullptr) sound->SetSoundEnabled(false);
+    } else {
+        state = savedState;
+        if (sound != nullptr) sound->SetSoundEnabled(MQGetOptions().soundOn != 0);
+    }
+    if (VXEntity2DGUIElement* pause = Element(MQGE_PauseBtn))
+        pause->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, state == MQSTATE_Paused ? 1 : 0);
+}
+
+void MQEntityGameScene::SetStartStep() {
+    MQEntityMenuDoor* door = Door();
+    if (door == nullptr) {
+        StartGame();
+        return;
+    }
+    switch (door->GetState()) {
+    case MQEntityMenuDoor::kOpen:
+        if (firstLevel == 0) {
+            StartGame();
+        } else if (!OpenCentredDialog("VXDialogScene", "catchupbox", MQDLG_CatchUp, true)) {
+            // HOOK: the catch-up scene is set up here (start level, sets to count, the score and this row
+            // of set scores) once it exists; without its box the game starts at once.
+            StartGame();
+        }
+        break;
+    case MQEntityMenuDoor::kOpening:
+        break;
+    default:
+        door->Open();
+        GetGameType()->PlaySound(MQGS_OpenDoor);
+        break;
+    }
+}
+
+// ---- opening and the menu ----
+
+void MQEntityGameScene::OpeningStep(float elapsedMs) {
+    MQEntityMenuDoor* door = Door();
+    const int32_t doorState = door != nullptr ? door->GetState() : MQEntityMenuDoor::kClosed;
+    if (doorState == MQEntityMenuDoor::kClosed) {
+        for (MQGameElement which : kMenuButtons) {
+            if (VXEntity2DGUIElement* element = Element(which)) element->FadeIn(500.0f);
+        }
+        for (int32_t set = 0; set < MQSetScoreTable::kSets; ++set) {
+            if (VXEntity2DGUIElement* button = Element(LevelButton(set))) button->FadeIn(500.0f);
+        }
+        if (VXGame* game = VXGetGame()) game->PlayMusic(1, 2000.0f);
+        state = MQSTATE_MenuDoor;
+        return;
+    }
+    if ((doorState == MQEntityMenuDoor::kOpen || doorState == MQEntityMenuDoor::kOpening) &&
+        elapsedMs > 0.0f) {
+        door->Close();
+        GetGameType()->PlaySound(MQGS_CloseDoor);
+        if (VXEntity2DGUIElement* text = Element(MQGE_ScoreTxt)) text->FadeOut(500.0f);
+        if (VXEntity2DGUIElement* text = Element(MQGE_LevelTxt)) text->FadeOut(500.0f);
+        doorDustThrown = false;
+    }
+    if (door->GetState() == MQEntityMenuDoor::kClosing && door->GetOffset() > 360.0f && !doorDustThrown) {
+        doorDustThrown = true;
+        VXRandom& random = VXGetRandom();
+        for (int32_t i = 0; i < 30; ++i) {
+            const auto x =
+                static_cast<float>(kPlayAreaX + static_cast<int32_t>(random.Random(kPlayAreaWidth)));
+            const auto y =
+                static_cast<float>(kPlayAreaY + kPlayAreaHeight + static_cast<int32_t>(random.Random(5)));
+            effects.SpawnDust(x - 16.0f, y - static_cast<float>(kMQCellHeight), true);
+        }
+    }
+}
+
+void MQEntityGameScene::ResetToMenu() {
+    state = MQSTATE_Opening;
+    goal = 0;
+    jewelCount = 0;
+    levelIndex = 0;
+    score = 0;
+    earnedScore = 0;
+    shownScore = 0;
+    if (MQEntityAbacus* abacus = Abacus()) {
+        abacus->SetBeads(0);
+        abacus->beadFadeRate = -static_cast<float>(abacus->beadAlpha) / 1000.0f;
+    }
+    // HOOK: the formation element is reset here once its class exists.
+    RefreshLevelButtons();
+    RefreshTexts();
+    if (VXEntity2DGUIElement* banner = Element(MQGE_Completed)) banner->FadeOut(300.0f);
+    EnableGameButtons(false);
+    effects.mist.clear();
+    doorDustThrown = false;
+}
+
+// ---- level end and game over ----
+
+void MQEntityGameScene::LevelEnd() {
+    levelDone = true;
+    held.reset();
+    holding = false;
+    cursor.ResetToStoneMask();
+    if (MQEntityAbacus* abacus = Abacus())
+        abacus->beadFadeRate = -static_cast<float>(abacus->beadAlpha) / 1000.0f;
+    // HOOK: with the erosion element the board dissolves first (state LevelEnd, a picture of the board,
+    // "Dissolve"); until its class exists the level ends at once.
+    FinishLevel();
+}
+
+void MQEntityGameScene::FinishLevel() {
+    // A set counts as completed when its last level is passed, on the way to the next set as well as at
+    // the end of the game, so the later sets can be started from the menu in this run.
+    for (int32_t set = 0; set < MQSetScoreTable::kSets; ++set) {
+        if (LastLevelOf(set) != levelIndex) continue;
+        const int32_t row = std::clamp(ScoreRow(), 0, MQSetScoreTable::kRows - 1);
+        uint32_t& entry = setScores.entries[static_cast<size_t>(row)][static_cast<size_t>(set)];
+        entry = std::max(entry, std::max(earnedScore, 1u));
+        setScores.Save(kSetScoresFile);
+    }
+    if (levelIndex + 1 < static_cast<int32_t>(boards.size())) {
+        ShowHint(5);
+        ++levelIndex;
+        state = MQSTATE_Playing;
+        StartLevel();
+        return;
+    }
+    PrepareHighScore(true);
+    VXEntityTypeRegistry* registry = VXGetTypeRegistry();
+    if (registry != nullptr && registry->FindType("MQCongratsScene", "congrats") != nullptr) {
+        SwitchToScene("MQCongratsScene", "congrats");
+    } else {
+        // Without the congratulations scene the game goes on to the high scores directly.
+        SwitchToScene("MQHighScoresScene", "highscores");
+    }
+}
+
+void MQEntityGameScene::GameOver() {
+    state = MQSTATE_GameOver;
+    PrepareHighScore(false);
+}
+
+void MQEntityGameScene::PrepareHighScore(bool won) {
+    MQPendingHighScore& pending = MQGetPendingHighScore();
+    pending.pending = true;
+    pending.name = MQGetLastHighScoreName();
+    pending.score = score;
+    pending.level = static_cast<uint32_t>(levelIndex + 1);
+    pending.difficulty = difficulty;
+    pending.mode = mode;
+    pending.congrats[0] =
+        (won ? "Congratulations! You won the game and scored " : "Congratulations! You scored ") +
+        std::to_string(score) + " points!";
+    pending.congrats[1].clear();
+}
+
+bool MQEntityGameScene::EffectsSettled() const {
+    return effects.jewels.empty() && effects.shards.empty() && effects.sparks.empty() && effects.dust.empty();
+}
+
+bool MQEntityGameScene::JewelsInFlight() const {
+    return effects.JewelsInFlight();
+}
+
+MQEntityAbacus* MQEntityGameScene::Abacus() const {
+    return dynamic_cast<MQEntityAbacus*>(Element(MQGE_Abacus));
+}
+
+MQEntityMenuDoor* MQEntityGameScene::Door() const {
+    return dynamic_cast<MQEntityMenuDoor*>(Element(MQGE_MenuBackground));
+}
+
+// ---- the state step ----
+
+void MQEntityGameScene::FlowStep(float elapsedMs) {
+    switch (state) {
+    case MQSTATE_Playing:
+        PlayingStep(elapsedMs);
+        SetCursorFrame(0);
+        break;
+    case MQSTATE_Paused:
+    case MQSTATE_Menu:
+        SetCursorFrame(0);
+        break;
+    case MQSTATE_Cutting:
+        CuttingStep(elapsedMs);
+        break;
+    case MQSTATE_Reforming:
+        ReformingStep(elapsedMs);
+        break;
+    case MQSTATE_Falling:
+        FallingStep(elapsedMs);
+        break;
+    case MQSTATE_GameOver:
+        if (EffectsSettled()) {
+            const int32_t before = dialogCount;
+            ShowMessageBox(kGameOverText, MQDLG_GameOver, VXEntityMessageBox::kButtonOK);
+            // Without a message box the game still goes on to the high scores.
+            if (dialogCount == before) SwitchToScene("MQHighScoresScene", "highscores");
+        }
+        break;
+    case MQSTATE_SetStart:
+        SetStartStep();
+        break;
+    case MQSTATE_LevelEnd:
+    case MQSTATE_LevelIntro:
+        // Reached only with the erosion and formation elements, whose classes do not exist yet.
+        break;
+    case MQSTATE_LevelDone:
+        if (!JewelsInFlight()) LevelEnd();
+        break;
+    case MQSTATE_MenuDoor:
+        if (VXEntity2DGUIElement* puzzle = Element(MQGE_PuzzleBtn);
+            puzzle == nullptr || puzzle->GetAlpha() >= 255) {
+            state = MQSTATE_Menu;
+            RefreshLevelButtons();
+        }
+        break;
+    case MQSTATE_Opening:
+        OpeningStep(elapsedMs);
+        break;
+    case MQSTATE_Starting:
+        if (VXEntity2DGUIElement* puzzle = Element(MQGE_PuzzleBtn);
+            puzzle == nullptr || puzzle->GetAlpha() <= 0) {
+            if (VXGame* game = VXGetGame()) game->StopMusic(5000.0f);
+            state = MQSTATE_SetStart;
+        }
+        break;
+    case MQSTATE_Warning:
+        if (EffectsSettled()) {
+            OpenCentredDialog("VXDialogScene", "warningbox", MQDLG_Warning, true);
+            state = MQSTATE_Playing;
+        }
+        break;
+    case MQSTATE_Restart:
+        state = MQSTATE_Playing;
+        StartLevel();
+        break;
+    default:
+        break;
+    }
+}
