@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <limits>
 #include <ostream>
 
@@ -236,17 +237,25 @@ INSTANTIATE_TEST_SUITE_P(Values, ReadEntityRefTest,
                                            RefCase{"@{ class sprite", false, "", ""},
                                            RefCase{"@ nothing", false, "", ""}));
 
-TEST(DefinitionTest, LoadFromFileReadsTheWholeFile) {
+// Loose files are C streams and archived files are buffers; the two answer Seek in opposite senses.
+TEST(DefinitionTest, LoadFromFileReadsTheWholeFileFromEitherStream) {
     const std::string text = "class sprite\ntype Arrow\n";
-    std::unique_ptr<VXBuffer> file = BufferOf(text);
-    file->Seek(2, 0);
-    VXEntityDefinition definition;
-    ASSERT_TRUE(definition.LoadFromFile(*file)); // reads from the start wherever the position was
-    EXPECT_EQ(definition.GetLength(), text.size());
-    std::string type;
-    ASSERT_TRUE(definition.FindKey("type"));
-    definition.ReadString(&type);
-    EXPECT_EQ(type, "Arrow");
+    std::unique_ptr<VXBuffer> buffer = BufferOf(text);
+    std::FILE* stream = std::tmpfile();
+    ASSERT_NE(stream, nullptr);
+    std::fwrite(text.data(), 1, text.size(), stream);
+    VXFileLE looseFile(stream);
+    for (VXFile* file : {static_cast<VXFile*>(buffer.get()), static_cast<VXFile*>(&looseFile)}) {
+        file->Seek(2, 0);
+        VXEntityDefinition definition;
+        ASSERT_TRUE(definition.LoadFromFile(*file)); // reads from the start wherever the position was
+        EXPECT_EQ(definition.GetLength(), text.size());
+        std::string type;
+        ASSERT_TRUE(definition.FindKey("type"));
+        definition.ReadString(&type);
+        EXPECT_EQ(type, "Arrow");
+    }
+    std::fclose(stream);
 }
 
 // A stream whose size claims far more than it holds.
