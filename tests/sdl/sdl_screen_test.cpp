@@ -152,6 +152,20 @@ TEST_F(SDLScreenTest, PresentWaitsForEveryUnlockAndSkipsAnUnchangedPicture) {
     EXPECT_EQ(screen->GetPresentCount(), before + 2);
 }
 
+// The scene marks its cursor dirty on every tick; a picture that did not change must not be drawn again.
+TEST_F(SDLScreenTest, DirtyButUnchangedPixelsAreNotDrawnAgain) {
+    screen->FillRect(VXRect{0, 10, 0, 10}, VXColour::FromRGBA(255, 255, 255, 255));
+    ASSERT_TRUE(screen->Present());
+    const uint32_t before = screen->GetPresentCount();
+    screen->AddDirtyRect(VXRect{0, 10, 0, 10}, false);
+    EXPECT_TRUE(screen->Present());
+    EXPECT_EQ(screen->GetPresentCount(), before);
+    screen->AddDirtyRect(VXRect{0, 10, 0, 10}, false); // drawing only reaches dirty rectangles
+    screen->FillRect(VXRect{0, 10, 0, 10}, VXColour::FromRGBA(255, 0, 0, 255));
+    EXPECT_TRUE(screen->Present());
+    EXPECT_EQ(screen->GetPresentCount(), before + 1);
+}
+
 TEST_F(SDLScreenTest, CursorIsHiddenAndShownOncePerChange) {
     screen->ShowCursor(false);
     screen->ShowCursor(false);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -182,8 +183,14 @@ bool VXSDLScreen2D::Present() {
         surface.empty()) {
         return false;
     }
-    if (dirtyRegion.count == 0) return true; // nothing changed: the window keeps its picture
+    if (dirtyRegion.count == 0 && !forceRender) return true; // nothing changed: the window keeps its picture
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (shown.size() != pixels) {
+        shown.assign(pixels, 0);
+        forceRender = true;
+    }
     const int pitch = static_cast<int>(GetSurfacePitch());
+    bool changed = forceRender;
     for (int32_t i = 0; i < dirtyRegion.count; ++i) {
         const VXRect& dirty = dirtyRegion.rects[i];
         const int32_t left = dirty.left < 0 ? 0 : dirty.left;
@@ -191,9 +198,25 @@ bool VXSDLScreen2D::Present() {
         const int32_t right = dirty.right > width ? width : dirty.right;
         const int32_t bottom = dirty.bottom > height ? height : dirty.bottom;
         if (right <= left || bottom <= top) continue;
+        bool areaChanged = false;
+        const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(uint16_t);
+        for (int32_t y = top; y < bottom; ++y) {
+            const size_t at = static_cast<size_t>(y) * width + left;
+            if (std::memcmp(shown.data() + at, surface.data() + at, rowBytes) != 0) {
+                std::memcpy(shown.data() + at, surface.data() + at, rowBytes);
+                areaChanged = true;
+            }
+        }
+        if (!areaChanged && !forceRender) continue;
         const SDL_Rect area{left, top, right - left, bottom - top};
         SDL_UpdateTexture(texture, &area, surface.data() + static_cast<size_t>(top) * width + left, pitch);
+        changed = true;
     }
+    if (!changed) {
+        ClearDirtyRegion();
+        return true;
+    }
+    forceRender = false;
     // The window's back buffer is not kept between presents, so the whole picture is drawn each time;
     // the texture keeps the full picture, so only the upload above depends on what changed.
     const VXWindowMapping mapping = GetMapping();
@@ -211,6 +234,11 @@ bool VXSDLScreen2D::Present() {
     ++presentCount;
     ClearDirtyRegion();
     return true;
+}
+
+bool VXSDLScreen2D::Clear() {
+    forceRender = true;
+    return VXScreen2D::Clear();
 }
 
 int32_t VXSDLScreen2D::Minimise(bool minimise) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -45,8 +46,11 @@ public:
     SDL_Window* GetWindow() const { return window; }
     // SDL's id of the current window; 0 while there is none. Events of older windows carry other ids.
     uint32_t GetWindowId() const;
-    // How many times Present drew into the window (a Present with nothing dirty does not count).
+    // How many times Present drew into the window (a Present that changed no pixel does not count).
     uint32_t GetPresentCount() const { return presentCount; }
+    // Marks everything for redraw and makes the next Present draw the window even if no pixel changed
+    // (after a resize or an expose the window has lost its picture).
+    bool Clear() override;
 
 private:
     void ReleaseWindow();
@@ -58,4 +62,8 @@ private:
     int32_t overrideWidth = 0;        // window size in points from SetWindowSizeOverride; 0: none
     int32_t overrideHeight = 0;
     uint32_t presentCount = 0;
+    // The picture the window shows. The scene marks the cursor dirty on every tick even when nothing
+    // moved; comparing against this lets an unchanged picture skip the costly draw into the window.
+    std::vector<uint16_t> shown;
+    bool forceRender = true; // the window must be drawn at the next Present
 };
