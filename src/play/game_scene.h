@@ -302,6 +302,7 @@ protected:
     bool MenuMouseUp(const VXPoint& point);
     void StartFromMenu();
     void TogglePause();
+    void LeavePauseSilence();
     void OpenOptions();
     void LevelEnd();
     void FinishLevel();

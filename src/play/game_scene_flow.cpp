@@ -317,6 +317,7 @@ bool MQEntityGameScene::OnDialogClose(VXEntityDialogBox* dialog) {
 // A scene that is not defined (the high score and level-end scenes may be missing) cannot be switched to;
 // the game then goes back to the menu instead of waiting for a switch that never comes.
 void MQEntityGameScene::SwitchToScene(const char* className, const char* typeName) {
+    LeavePauseSilence();
     VXEntityTypeRegistry* registry = VXGetTypeRegistry();
     VXGame* game = VXGetGame();
     if (registry == nullptr || game == nullptr || registry->FindType(className, typeName) == nullptr) {
@@ -359,6 +360,12 @@ void MQEntityGameScene::EnableGameButtons(bool enable) {
         pause->SetDisabled(!enable);
         pause->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, 0);
     }
+}
+
+// Pause silences the sound; every way out of a paused game must give it back.
+void MQEntityGameScene::LeavePauseSilence() {
+    if (state != MQSTATE_Paused) return;
+    if (VXSoundManager* sound = VXGetSoundManager()) sound->SetSoundEnabled(MQGetOptions().soundOn != 0);
 }
 
 void MQEntityGameScene::TogglePause() {
@@ -438,6 +445,7 @@ void MQEntityGameScene::OpeningStep(float elapsedMs) {
 }
 
 void MQEntityGameScene::ResetToMenu() {
+    LeavePauseSilence();
     state = MQSTATE_Opening;
     goal = 0;
     jewelCount = 0;

@@ -244,6 +244,18 @@ TEST_F(FlowTest, PauseKeyStopsPlayAndRestoresTheState) {
     EXPECT_TRUE(sound.IsSoundEnabled());
 }
 
+// Ending a paused game must not leave the game silent.
+TEST_F(FlowTest, EndingAPausedGameGivesTheSoundBack) {
+    StartWithHighScores(false);
+    Play({QuietBoard()}, 0);
+    scene->goal = 100;
+    scene->OnKeyDown('p');
+    ASSERT_EQ(scene->state, MQSTATE_Paused);
+    ASSERT_FALSE(sound.IsSoundEnabled());
+    scene->ResetToMenu();
+    EXPECT_TRUE(sound.IsSoundEnabled());
+}
+
 class LevelButtonTest : public PlaySceneTest {
 protected:
     void SetUp() override {
