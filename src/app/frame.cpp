@@ -33,6 +33,7 @@ int VXRunFrame(VXBackEnd& backEnd, const VXGameFactory& makeGame) {
     VXEventQueue queue;
 
     VXGlobal<VXGame>::Set(game.get());
+    VXGlobal<VXEventQueue>::Set(&queue);
     VXGlobal<VXResourceCache>::Set(cache.get());
     VXGlobal<VXScreen2D>::Set(screen.get());
     // Names resolve below "Resources/" first, then relative to the working directory.
@@ -55,6 +56,7 @@ int VXRunFrame(VXBackEnd& backEnd, const VXGameFactory& makeGame) {
 
     game->Shutdown();
     queue.Clear();
+    VXGlobal<VXEventQueue>::Set(nullptr);
 
     settings.reset();
     VXGlobal<VXSettingsManager>::Set(nullptr);

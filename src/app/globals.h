@@ -11,6 +11,7 @@ class VXSoundManager;
 class VXSettingsManager;
 class VXResourceCache;
 class VXEntityTypeRegistry;
+class VXEventQueue;
 
 template <typename T> class VXGlobal {
 public:
@@ -49,6 +50,10 @@ inline VXResourceCache* VXGetResourceCache() {
 }
 inline VXEntityTypeRegistry* VXGetTypeRegistry() {
     return VXGlobal<VXEntityTypeRegistry>::Get();
+}
+// The frame's event queue, for the few places that queue an event of their own.
+inline VXEventQueue* VXGetEventQueue() {
+    return VXGlobal<VXEventQueue>::Get();
 }
 
 // Mouse position and button state, written by event processing on the main thread only.

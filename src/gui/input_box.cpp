@@ -7,48 +7,16 @@
 
 namespace {
 
-constexpr int32_t kMinimumWidth = 150;
-constexpr int32_t kMinimumHeight = 50;
-constexpr int32_t kGap = 10;
 constexpr int32_t kFallbackFontHeight = 8;
-
-constexpr int32_t kKeyEnter = 13;
-constexpr int32_t kKeyEscape = 27;
-
-VXEntity2DGUIText* AsText(VXEntity2DGUIElement* part) {
-    if (part == nullptr || part->GetType() == nullptr || !part->GetType()->IsA(VXClassCode("TEXT")))
-        return nullptr;
-    return static_cast<VXEntity2DGUIText*>(part);
-}
 
 } // namespace
 
 VXEntityInputBoxType::VXEntityInputBoxType(VXEntityDefinition& definition)
-    : VXEntityDialogBoxType(definition) {
-    parts.Read(definition,
-               {"InstructionsEnt", "InputFrameEnt", "InputEnt", "OKButtonEnt", "CancelButtonEnt"});
-}
-
-VXEntityInputBoxType::~VXEntityInputBoxType() {
-    VXEntityInputBoxType::UnloadResources();
-}
+    : VXEntityPartsDialogType(
+          definition, {"InstructionsEnt", "InputFrameEnt", "InputEnt", "OKButtonEnt", "CancelButtonEnt"}) {}
 
 std::unique_ptr<VXEntityBase> VXEntityInputBoxType::CreateEntity() {
     return std::make_unique<VXEntityInputBox>(this);
-}
-
-bool VXEntityInputBoxType::LoadResources(bool reload) {
-    if (reload) UnloadResources();
-    if (loaded) return true;
-    parts.Load();
-    loaded = true;
-    return true;
-}
-
-bool VXEntityInputBoxType::UnloadResources() {
-    if (loaded) parts.Unload();
-    loaded = false;
-    return true;
 }
 
 bool VXEntityInputBoxType::IsA(uint32_t classCode) {
@@ -59,7 +27,7 @@ std::unique_ptr<VXEntityBaseType> VXEntityInputBoxPrototype::CreateType(VXEntity
     return std::make_unique<VXEntityInputBoxType>(definition);
 }
 
-VXEntityInputBox::VXEntityInputBox(VXEntityBaseType* type) : VXEntityDialogBox(type) {
+VXEntityInputBox::VXEntityInputBox(VXEntityBaseType* type) : VXEntityPartsDialog(type) {
     VXEntityInputBoxType* boxType = GetInputBoxType();
     boxType->LoadResources(false);
     if (VXEntity2DGUIElement* field = boxType->GetPart(VXEntityInputBoxType::kInput)) {
@@ -70,7 +38,7 @@ VXEntityInputBox::VXEntityInputBox(VXEntityBaseType* type) : VXEntityDialogBox(t
 }
 
 bool VXEntityInputBox::SetInt(int32_t id, int32_t value) {
-    if (id != kPropertyInputMaxLength) return VXEntityDialogBox::SetInt(id, value);
+    if (id != kPropertyInputMaxLength) return VXEntityPartsDialog::SetInt(id, value);
     maxLength = std::clamp(value, 0, kLongestInput);
     return true;
 }
@@ -84,11 +52,11 @@ bool VXEntityInputBox::SetString(int32_t id, const std::string& value) {
         SetInput(maxLength, value);
         return true;
     }
-    return VXEntityDialogBox::SetString(id, value);
+    return VXEntityPartsDialog::SetString(id, value);
 }
 
 bool VXEntityInputBox::GetString(int32_t id, std::string* out) {
-    if (id != kPropertyInput) return VXEntityDialogBox::GetString(id, out);
+    if (id != kPropertyInput) return VXEntityPartsDialog::GetString(id, out);
     if (out != nullptr) *out = input;
     return true;
 }
@@ -127,7 +95,8 @@ void VXEntityInputBox::SetInput(int32_t newMaxLength, const std::string& initial
         field->GetInt(VXEntity2DGUIText::kPropertyHeight, &fieldHeight);
         field->SetString(VXEntity2DGUIText::kPropertyText, initial);
         // Typing continues the initial text rather than going in front of it.
-        if (VXEntity2DGUIText* text = AsText(field)) text->SetCursor(static_cast<uint32_t>(initial.size()));
+        if (VXEntity2DGUIText* text = VXPartAsText(field))
+            text->SetCursor(static_cast<uint32_t>(initial.size()));
     }
     input = initial;
     inputWidth = std::max(fieldWidth, frameWidth) + kGap;
@@ -136,19 +105,8 @@ void VXEntityInputBox::SetInput(int32_t newMaxLength, const std::string& initial
 }
 
 void VXEntityInputBox::LayoutButtons() {
-    VXEntityInputBoxType* boxType = GetInputBoxType();
-    boxType->LoadResources(false);
-    buttonsWidth = 0;
-    buttonsHeight = 0;
-    bool any = false;
-    for (int32_t slot : {VXEntityInputBoxType::kOKButton, VXEntityInputBoxType::kCancelButton}) {
-        VXEntity2DGUIElement* button = boxType->GetPart(slot);
-        if (button == nullptr) continue;
-        any = true;
-        buttonsHeight = std::max(buttonsHeight, VXPartHeight(button));
-        buttonsWidth += VXPartWidth(button) + kGap;
-    }
-    if (any) buttonsWidth -= kGap;
+    GetInputBoxType()->LoadResources(false);
+    MeasureButtons(VXEntityInputBoxType::kOKButton, VXEntityInputBoxType::kCancelButton);
     Resize();
 }
 
@@ -179,55 +137,17 @@ void VXEntityInputBox::SetSize(int32_t newWidth, int32_t newHeight) {
     offsets[VXEntityInputBoxType::kInput] = {frameAt.x + kGap,
                                              frameAt.y + (VXPartHeight(framePart) - fontHeight) / 2};
 
-    int32_t at = (boxWidth - buttonsWidth) / 2 - origin.x;
-    for (int32_t slot : {VXEntityInputBoxType::kOKButton, VXEntityInputBoxType::kCancelButton}) {
-        VXEntity2DGUIElement* button = boxType->GetPart(slot);
-        if (button == nullptr) continue;
-        offsets[slot] = {at, instructionsHeight + inputHeight};
-        at += VXPartWidth(button) + kGap;
-    }
-    VXEntityDialogBox::SetSize(boxWidth, boxHeight);
-}
-
-void VXEntityInputBox::Place(int32_t slot) {
-    VXEntity2DGUIElement* part = GetInputBoxType()->GetPart(slot);
-    if (part == nullptr) return;
-    const VXPoint origin = GetClientOrigin();
-    part->SetPos({x + origin.x + offsets[slot].x, y + origin.y + offsets[slot].y});
-}
-
-bool VXEntityInputBox::Update(float elapsedMs) {
-    VXEntityInputBoxType* boxType = GetInputBoxType();
-    boxType->LoadResources(false);
-    for (int32_t slot = 0; slot < VXDialogParts::kCount; ++slot) {
-        VXEntity2DGUIElement* part = boxType->GetPart(slot);
-        if (part == nullptr) continue;
-        Place(slot);
-        part->Update(elapsedMs);
-    }
-    return VXEntityDialogBox::Update(elapsedMs);
+    PlaceButtons(VXEntityInputBoxType::kOKButton, VXEntityInputBoxType::kCancelButton, boxWidth,
+                 instructionsHeight + inputHeight);
+    VXEntityPartsDialog::SetSize(boxWidth, boxHeight);
 }
 
 bool VXEntityInputBox::Draw() {
-    VXEntityDialogBox::Draw();
-    VXEntityInputBoxType* boxType = GetInputBoxType();
-    if (VXEntity2DGUIElement* part = boxType->GetPart(VXEntityInputBoxType::kInstructions)) {
-        std::string current;
-        if (!part->GetString(VXEntity2DGUIText::kPropertyGetText, &current) || current != instructions) {
-            part->SetString(VXEntity2DGUIText::kPropertyText, instructions);
-        }
-    }
-    for (int32_t slot = 0; slot < VXDialogParts::kCount; ++slot) {
-        VXEntity2DGUIElement* part = boxType->GetPart(slot);
-        if (part == nullptr) continue;
-        Place(slot);
-        part->Draw();
-    }
-    return true;
+    return DrawParts(instructions);
 }
 
 bool VXEntityInputBox::OnKeyDown(int32_t key) {
-    VXEntityDialogBox::OnKeyDown(key);
+    VXEntityPartsDialog::OnKeyDown(key);
     if (key == kKeyEnter) {
         Close(kResultOK);
         return true;
@@ -236,7 +156,7 @@ bool VXEntityInputBox::OnKeyDown(int32_t key) {
         Close(kResultCancel);
         return true;
     }
-    if (VXEntity2DGUIText* field = AsText(GetInputBoxType()->GetPart(VXEntityInputBoxType::kInput))) {
+    if (VXEntity2DGUIText* field = VXPartAsText(GetInputBoxType()->GetPart(VXEntityInputBoxType::kInput))) {
         field->SetInt(VXEntity2DGUIText::kPropertyMaxLength, maxLength);
         field->OnKey(key);
         field->GetString(VXEntity2DGUIText::kPropertyGetText, &input);
@@ -245,16 +165,8 @@ bool VXEntityInputBox::OnKeyDown(int32_t key) {
 }
 
 bool VXEntityInputBox::OnMouseUp(const VXPoint& point, int32_t button) {
-    VXEntityInputBoxType* boxType = GetInputBoxType();
-    const VXPoint cursor = CursorPosition();
-    for (int32_t slot : {VXEntityInputBoxType::kOKButton, VXEntityInputBoxType::kCancelButton}) {
-        VXEntity2DGUIElement* part = boxType->GetPart(slot);
-        if (part == nullptr) continue;
-        Place(slot);
-        if (part->Click(cursor)) {
-            Close(slot == VXEntityInputBoxType::kOKButton ? kResultOK : kResultCancel);
-            break;
-        }
-    }
-    return VXEntityDialogBox::OnMouseUp(point, button);
+    const int32_t clicked =
+        ClickedButton(VXEntityInputBoxType::kOKButton, VXEntityInputBoxType::kCancelButton);
+    if (clicked >= 0) Close(clicked == VXEntityInputBoxType::kOKButton ? kResultOK : kResultCancel);
+    return VXEntityPartsDialog::OnMouseUp(point, button);
 }

@@ -8,27 +8,19 @@
 #include <memory>
 #include <string>
 
-#include "gui/message_box.h"
+#include "gui/dialog_parts.h"
 
-class VXEntityInputBoxType : public VXEntityDialogBoxType {
+class VXEntityInputBoxType : public VXEntityPartsDialogType {
 public:
     enum Slot { kInstructions = 0, kInputFrame, kInput, kOKButton, kCancelButton };
 
     explicit VXEntityInputBoxType(VXEntityDefinition& definition);
-    ~VXEntityInputBoxType() override;
 
     std::unique_ptr<VXEntityBase> CreateEntity() override;
-    bool LoadResources(bool reload) override;
-    bool UnloadResources() override;
     bool IsA(uint32_t classCode) override;
-
-    VXEntity2DGUIElement* GetPart(int32_t slot) const { return parts.Get(slot); }
-
-private:
-    VXDialogParts parts;
 };
 
-class VXEntityInputBox : public VXEntityDialogBox {
+class VXEntityInputBox : public VXEntityPartsDialog {
 public:
     static constexpr int32_t kResultOK = 3;
     static constexpr int32_t kResultCancel = 4;
@@ -41,7 +33,6 @@ public:
     bool SetInt(int32_t id, int32_t value) override;
     bool SetString(int32_t id, const std::string& value) override;
     bool GetString(int32_t id, std::string* out) override;
-    bool Update(float elapsedMs) override;
     bool Draw() override;
     void SetSize(int32_t newWidth, int32_t newHeight) override;
     bool OnMouseUp(const VXPoint& point, int32_t button) override;
@@ -54,28 +45,21 @@ public:
     const std::string& GetInstructions() const { return instructions; }
     const std::string& GetInput() const { return input; }
     int32_t GetMaxLength() const { return maxLength; }
-    VXPoint GetOffset(int32_t slot) const { return offsets[slot]; }
     int32_t GetInputWidth() const { return inputWidth; }
     int32_t GetInputHeight() const { return inputHeight; }
     int32_t GetInstructionsHeight() const { return instructionsHeight; }
-    int32_t GetButtonsWidth() const { return buttonsWidth; }
-    int32_t GetButtonsHeight() const { return buttonsHeight; }
     VXEntityInputBoxType* GetInputBoxType() const { return static_cast<VXEntityInputBoxType*>(type); }
 
 private:
     void Resize();
-    void Place(int32_t slot);
 
     std::string instructions;
     std::string input; // the field's content as last edited
     int32_t maxLength = kDefaultMaxLength;
-    std::array<VXPoint, VXDialogParts::kCount> offsets{};
     int32_t instructionsWidth = 0;
     int32_t instructionsHeight = 0;
     int32_t inputWidth = 0;
     int32_t inputHeight = 0;
-    int32_t buttonsWidth = 0;
-    int32_t buttonsHeight = 0;
 };
 
 class VXEntityInputBoxPrototype : public VXEntityTypePrototype {

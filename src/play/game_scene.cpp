@@ -398,7 +398,8 @@ void MQEntityGameScene::BoardMouseDown(int32_t button) {
             gameType->PlaySound(MQGS_PickupStone);
         } else if (cursor.row == kMQBoardRows - 2) {
             const MQBoardCell* below = board.At(kMQBoardRows - 1, cursor.col);
-            if (below != nullptr && below->timer != 0.0f) ShowHint(4);
+            // An empty cell's leftover timer is frozen, not crumbling.
+            if (below != nullptr && below->kind > 0 && below->timer != 0.0f) ShowHint(4);
         }
         return;
     }

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <string>
 
+#include "app/event.h"
 #include "app/game.h"
 #include "app/globals.h"
 #include "app/options.h"
 #include "app/random.h"
+#include "app/web_page.h"
 #include "entity/registry.h"
 #include "gui/button.h"
 #include "gui/dialog_box.h"
@@ -134,8 +136,11 @@ bool MQEntityGameScene::MenuMouseDown(const VXPoint& point) {
         return true;
     }
     if (IsClickOn(MQGE_WebBtn, point)) {
-        // HOOK: leaving full screen and opening the maker's page need the platform layer, which the scene
-        // cannot reach yet; the button does nothing until it can.
+        // F7 leaves full screen first, so the browser does not open behind the game.
+        if (MQGetOptions().fullScreen != 0) {
+            if (VXEventQueue* queue = VXGetEventQueue()) queue->Push(VXEvent{VXEVENT_KEY_DOWN, VXKEY_F7});
+        }
+        VXOpenWebPage(kVXMakerWebPage);
         return true;
     }
     for (int32_t set = 0; set < MQSetScoreTable::kSets; ++set) {

@@ -98,9 +98,9 @@ void MQEntityGameScene::CutCell(const MQGroupCell& cell) {
         effects.SpawnCut(static_cast<float>(kPlayAreaX + at.x), static_cast<float>(kPlayAreaY + at.y),
                          target->up, target->kind, Hooks());
     }
+    // Only the kind goes: a bottom cell that regrows resumes its countdown. While empty the timer is
+    // frozen, since crumbling, glow and embers only look at occupied cells.
     target->kind = kMQKindEmpty;
-    // An empty bottom cell must not keep counting as support through a leftover timer.
-    target->timer = 0.0f;
     if (!levelDone) reformQueue.push_back(cell);
 }
 
@@ -219,6 +219,27 @@ bool MQEntityGameScene::MoveFalling(MQPiece& stone, float elapsedMs) {
         distance -= step;
         const float bottom = stone.fallY + static_cast<float>(kMQCellHeight * stone.row + 55);
         const float below = bottom + step;
+        // The stone passes the rows of its column one by one and settles as soon as the row below it is
+        // taken, or where its lower half is a down triangle that rests on something. A stone may so settle
+        // one row off its usual place (its upper half in a down cell): it then fills the gap above a lone
+        // down triangle instead of falling through it. This comes before the pool: in Puzzle mode a bottom
+        // slot held by its neighbours catches the stone just before it would touch the surface; in Action
+        // mode the lava takes the stone there instead.
+        const int32_t passed = static_cast<int32_t>(std::ceil(stone.fallY / kMQCellHeight));
+        if (static_cast<float>(kMQCellHeight * passed) < stone.fallY + step) {
+            const int32_t at = stone.row + passed;
+            const bool blocked = board.KindAt(at + 2, col) != kMQKindEmpty;
+            const bool rests = !MQIsUpCell(at + 1, col) && (at + 1 < kMQBoardRows - 1 || mode == 0) &&
+                               board.IsSupported(col, at + 1);
+            if (at + 1 >= 0 && at + 1 < kMQBoardRows && (blocked || rests)) {
+                stone.row = at;
+                stone.fallY = 0.0f;
+                stone.offsetY = 0;
+                board.PlacePiece(col, at, stone);
+                gameType->PlaySound(MQGS_HitStone);
+                return true;
+            }
+        }
         if (below > surface) {
             if (!stone.splashed) {
                 stone.splashed = true;
@@ -254,25 +275,6 @@ bool MQEntityGameScene::MoveFalling(MQPiece& stone, float elapsedMs) {
                 return true;
             }
             continue;
-        }
-        // Above the pool the stone passes the rows of its column one by one and settles as soon as the
-        // row below it is taken, or where its lower half is a down triangle that rests on something. A
-        // stone may so settle one row off its usual place (its upper half in a down cell): it then fills
-        // the gap above a lone down triangle instead of falling through it.
-        const int32_t passed = static_cast<int32_t>(std::ceil(stone.fallY / kMQCellHeight));
-        if (static_cast<float>(kMQCellHeight * passed) < stone.fallY + step) {
-            const int32_t at = stone.row + passed;
-            const bool blocked = board.KindAt(at + 2, col) != kMQKindEmpty;
-            const bool rests =
-                !MQIsUpCell(at + 1, col) && at + 1 < kMQBoardRows - 1 && board.IsSupported(col, at + 1);
-            if (at + 1 >= 0 && at + 1 < kMQBoardRows && (blocked || rests)) {
-                stone.row = at;
-                stone.fallY = 0.0f;
-                stone.offsetY = 0;
-                board.PlacePiece(col, at, stone);
-                gameType->PlaySound(MQGS_HitStone);
-                return true;
-            }
         }
         const int32_t under = static_cast<int32_t>(below) / kMQCellHeight;
         if (under < kMQBoardRows && board.KindAt(under, col) != kMQKindEmpty)

@@ -1,10 +1,10 @@
 #pragma once
 // Recording stand-ins for the managers the application layer drives.
 
-#include "app/settings_manager.h"
 #include "files/buffer.h"
 #include "files/file_system.h"
 #include "sound/sound_manager.h"
+#include "support/null_settings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -95,30 +95,12 @@ private:
     int32_t nextVoice = 100;
 };
 
-// Settings that keep nothing and record their destruction.
-class RecordingSettingsManager : public VXSettingsManager {
+// Settings that keep nothing, answer true and record their destruction.
+class RecordingSettingsManager : public support::NullSettingsManager {
 public:
     RecordingSettingsManager(const std::string& company, const std::string& product, CallLog* log)
-        : VXSettingsManager(company, product), log(log) {}
+        : NullSettingsManager(company, product, "", true), log(log) {}
     ~RecordingSettingsManager() override { log->push_back("~SettingsManager"); }
-
-    bool OpenKey(const std::string&, const std::string&) override { return true; }
-    bool Close() override { return true; }
-    void UseMachineRoot() override {}
-    void UseUserRoot() override {}
-    bool GetFloat(const std::string&, float*) override { return false; }
-    bool GetUInt(const std::string&, uint32_t*) override { return false; }
-    bool GetInt(const std::string&, int32_t*) override { return false; }
-    bool GetString(const std::string&, std::string*) override { return false; }
-    bool SetFloat(const std::string&, float) override { return true; }
-    bool SetUInt(const std::string&, uint32_t) override { return true; }
-    bool SetInt(const std::string&, int32_t) override { return true; }
-    bool SetString(const std::string&, const std::string&) override { return true; }
-    bool EnumSections(std::list<std::string>*) override { return true; }
-    bool DeleteSection(const std::string&) override { return true; }
-    std::string GetUserDataFolder(const std::string&) override { return ""; }
-    std::string GetSharedDataFolder(const std::string&) override { return ""; }
-    void SetRoot(VXSettingsRoot) override {}
 
 private:
     CallLog* log;

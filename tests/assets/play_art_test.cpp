@@ -274,7 +274,7 @@ TEST_F(PlayArtTest, SceneDefinitionPlacesEveryElementAndNamesStoredSounds) {
           "MediumBtn",  "HardBtn",     "RandomBtn",  "HighScoresBtn",  "QuitBtn",      "Level1Btn",
           "Level10Btn", "Level20Btn",  "Level30Btn", "Level40Btn",     "Level50Btn",   "Level60Btn",
           "Level70Btn", "Level80Btn",  "Level90Btn", "MenuBackground", "ScoreTxt",     "LevelTxt",
-          "TriCurTxt",  "TriGoalTxt",  "Ver",        "FrmRateTxt"}) {
+          "TriCurTxt",  "TriGoalTxt",  "Ver"}) { // no "FrmRateTxt": players are not shown a frame rate
         const std::string key = name;
         EXPECT_TRUE(definition.FindKey(key + "Ent")) << key;
         int32_t pos[2] = {-1, -1};

@@ -1,6 +1,6 @@
 #pragma once
-// Doubles for the entity tests: a settings manager that puts log.txt in a fresh folder, a type and
-// prototype that count their loads, and a file manager serving definition texts from memory.
+// Doubles for the entity tests: a type and prototype that count their loads, with the shared helpers
+// (a log in a fresh folder, files and definitions from memory) under the names these tests use.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "app/globals.h"
 #include "app/settings_manager.h"
 #include "entity/definition.h"
@@ -22,65 +20,20 @@
 #include "entity/registry.h"
 #include "files/buffer.h"
 #include "files/file_system.h"
+#include "support/definition_of.h"
+#include "support/memory_files.h"
+#include "support/scoped_log.h"
+#include "support/temp_folder.h"
 
-class TempFolder {
+using support::BufferOf;
+using support::DefinitionOf;
+using support::MemoryFileManager;
+using support::ScopedLog;
+
+// The entity, game and play tests take the folder's path without a trailing '/'.
+class TempFolder : public support::TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessarine-entity-XXXXXX").string();
-        path = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    const std::string& Path() const { return path; }
-
-private:
-    std::string path;
-};
-
-// Only the data folders matter here: Log writes to GetUserDataFolder("") + "log.txt".
-class LogFolderSettings : public VXSettingsManager {
-public:
-    explicit LogFolderSettings(std::string folder)
-        : VXSettingsManager("Harrowfen", "Tessarine"), folder(std::move(folder)) {}
-    bool OpenKey(const std::string&, const std::string&) override { return false; }
-    bool Close() override { return true; }
-    void UseMachineRoot() override {}
-    void UseUserRoot() override {}
-    bool GetFloat(const std::string&, float*) override { return false; }
-    bool GetUInt(const std::string&, uint32_t*) override { return false; }
-    bool GetInt(const std::string&, int32_t*) override { return false; }
-    bool GetString(const std::string&, std::string*) override { return false; }
-    bool SetFloat(const std::string&, float) override { return false; }
-    bool SetUInt(const std::string&, uint32_t) override { return false; }
-    bool SetInt(const std::string&, int32_t) override { return false; }
-    bool SetString(const std::string&, const std::string&) override { return false; }
-    bool EnumSections(std::list<std::string>*) override { return false; }
-    bool DeleteSection(const std::string&) override { return false; }
-    std::string GetUserDataFolder(const std::string&) override { return folder + "/"; }
-    std::string GetSharedDataFolder(const std::string&) override { return folder + "/"; }
-    void SetRoot(VXSettingsRoot) override {}
-
-private:
-    std::string folder;
-};
-
-// Installs a log folder for one scope and reads back what was logged.
-class ScopedLog {
-public:
-    ScopedLog() : settings(folder.Path()), installed(&settings) {}
-    std::string Text() const {
-        std::ifstream in(folder.Path() + "/log.txt", std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-
-private:
-    TempFolder folder;
-    LogFolderSettings settings;
-    VXScopedGlobal<VXSettingsManager> installed;
+    std::string Path() const { return Root(); }
 };
 
 // What the test types did, shared by every type of one prototype.
@@ -146,59 +99,3 @@ private:
     std::vector<uint32_t> codes;
     int32_t id;
 };
-
-// A buffer holding exactly these bytes, as an archive hands out a stored file.
-inline std::unique_ptr<VXBuffer> BufferOf(const std::string& contents) {
-    auto buffer = std::make_unique<VXBuffer>();
-    if (!contents.empty() && buffer->Allocate(static_cast<uint32_t>(contents.size()), 0)) {
-        std::copy(contents.begin(), contents.end(), buffer->GetData());
-    }
-    return buffer;
-}
-
-// Serves texts from memory as VXBuffer files; names may carry folders ("sub\\a.ent").
-class MemoryFileManager : public VXFileManager {
-public:
-    explicit MemoryFileManager(std::vector<std::pair<std::string, std::string>> files)
-        : files(std::move(files)) {}
-
-    VXFile* OpenFile(const std::string& name, uint32_t) override {
-        for (const auto& [fileName, contents] : files) {
-            if (fileName != name) continue;
-            open.push_back(BufferOf(contents));
-            return open.back().get();
-        }
-        return nullptr;
-    }
-    int32_t CloseFile(VXFile* file) override {
-        for (auto it = open.begin(); it != open.end(); ++it) {
-            if (it->get() != file) continue;
-            open.erase(it);
-            return 1;
-        }
-        return 2;
-    }
-    // "*.ent" matches by extension, anything else by the whole last name component.
-    void FindFiles(const std::string& pattern, const std::string& prefix, bool recursive,
-                   std::list<std::string>& out) override {
-        for (const auto& [fileName, contents] : files) {
-            const size_t slash = fileName.find_last_of('\\');
-            if (!recursive && slash != std::string::npos) continue;
-            const std::string last = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-            const bool match = pattern == "*.ent" ? last.size() > 4 && last.substr(last.size() - 4) == ".ent"
-                                                  : last == pattern;
-            if (match) out.push_back(prefix + fileName);
-        }
-    }
-    size_t OpenCount() const { return open.size(); }
-
-private:
-    std::vector<std::pair<std::string, std::string>> files; // name, contents; listed in this order
-    std::vector<std::unique_ptr<VXBuffer>> open;
-};
-
-inline VXEntityDefinition DefinitionOf(const std::string& text) {
-    VXEntityDefinition definition;
-    definition.LoadFromText(text.data(), static_cast<uint32_t>(text.size()));
-    return definition;
-}

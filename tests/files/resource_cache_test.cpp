@@ -5,20 +5,15 @@
 #include "files/log.h"
 #include "files/resource_cache.h"
 #include "platform/headless/memory_screen.h"
-#include "platform/headless/memory_settings_manager.h"
 #include "render/image_formats.h"
 #include "render/image_writers.h"
 #include "sound/sound_manager.h"
+#include "support/memory_files.h"
+#include "support/temp_settings.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
-#include <random>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,34 +27,19 @@ std::string Upper(std::string text) {
     return text;
 }
 
-// Files in memory under case-blind names; counts the opens of each name.
-class MemoryFiles : public VXFileManager {
+// Files in memory under case-blind names (kept and counted upper-case); "throw.bmp" and "throw.img"
+// throw.
+class MemoryFiles : public support::MemoryFileManager {
 public:
-    std::map<std::string, std::vector<uint8_t>> files; // keyed by upper-case name
-    std::map<std::string, int> opens;
-
-    void Put(const std::string& name, VXBuffer& written) {
-        files[Upper(name)].assign(written.GetData(), written.GetData() + written.Tell());
+    void Put(const std::string& name, VXBuffer& written) { MemoryFileManager::Put(Upper(name), written); }
+    void Put(const std::string& name, const std::string& contents) {
+        MemoryFileManager::Put(Upper(name), contents);
     }
     VXFile* OpenFile(const std::string& name, uint32_t mode) override {
         EXPECT_EQ(mode, uint32_t{VXOPEN_READ | VXOPEN_UNTRANSLATED});
         if (name == "throw.bmp" || name == "throw.img") throw std::runtime_error("broken medium");
-        auto found = files.find(Upper(name));
-        if (found == files.end()) return nullptr;
-        ++opens[Upper(name)];
-        auto buffer = std::make_unique<VXBuffer>();
-        buffer->Allocate(static_cast<uint32_t>(found->second.size()), 0);
-        std::memcpy(buffer->GetData(), found->second.data(), found->second.size());
-        VXFile* file = buffer.get();
-        open.emplace(file, std::move(buffer));
-        return file;
+        return MemoryFileManager::OpenFile(Upper(name), mode);
     }
-    int32_t CloseFile(VXFile* file) override { return open.erase(file) > 0 ? 1 : 2; }
-    void FindFiles(const std::string&, const std::string&, bool, std::list<std::string>&) override {}
-    size_t OpenCount() const { return open.size(); }
-
-private:
-    std::map<VXFile*, std::unique_ptr<VXBuffer>> open;
 };
 
 VXBitmap Pixels24(uint32_t width, uint32_t height) {
@@ -72,11 +52,7 @@ VXBitmap Pixels24(uint32_t width, uint32_t height) {
 class ResourceCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device random;
-        folder = std::filesystem::temp_directory_path() / ("tessarine_cache_" + std::to_string(random()));
-        std::filesystem::create_directories(folder);
-        settings = std::make_unique<VXMemorySettingsManager>("Harrowfen", "Tessarine", folder.string());
-        settingsGlobal = std::make_unique<VXScopedGlobal<VXSettingsManager>>(settings.get());
+        settings = std::make_unique<support::TempSettings>();
         auto manager = std::make_unique<MemoryFiles>();
         files = manager.get();
         fileSystem.AddManager(std::move(manager), "");
@@ -96,22 +72,11 @@ protected:
         ASSERT_TRUE(VXWriteImageList(list, frames));
         files->Put("Glyphs.img", list);
     }
-    void TearDown() override {
-        settingsGlobal.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    std::string LogText() {
-        std::ifstream in(VXLogFilePath(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    void TearDown() override { settings.reset(); }
+    std::string LogText() { return settings->LogText(); }
     void RecreateScreen() { ASSERT_TRUE(screen.Create(&screenSettings, "cache")); }
 
-    std::filesystem::path folder;
-    std::unique_ptr<VXMemorySettingsManager> settings;
-    std::unique_ptr<VXScopedGlobal<VXSettingsManager>> settingsGlobal;
+    std::unique_ptr<support::TempSettings> settings;
     VXFileSystem fileSystem;
     VXScopedFileSystem fileSystemScope{&fileSystem};
     MemoryFiles* files = nullptr;
@@ -216,7 +181,7 @@ TEST_F(ResourceCacheTest, PicturesLostWithTheScreenAreReadAgain) {
 
     // When the file has gone too, the entry is handed back unchanged and the log says so.
     RecreateScreen();
-    files->files.clear();
+    files->Clear();
     const int32_t staleId = image->imageId;
     EXPECT_EQ(cache.AcquireImage("Images/Gem.bmp", 0), image);
     EXPECT_EQ(image->imageId, staleId);
@@ -272,7 +237,7 @@ TEST_F(ResourceCacheTest, ListFramesKeepTheirNamesAndFailedFramesStayInPlace) {
     const uint8_t bad[] = {3, 0, 0, 0, 'b', 'a', 'd', 24, 0, 0, 0, 9, 0, 0,
                            0, 9, 0, 0, 0,   0,   0,   0,  0, 0, 0, 0, 0};
     bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(secondRecord), std::begin(bad), std::end(bad));
-    files->files["LIST.IMG"] = bytes;
+    files->Put("LIST.IMG", std::string(bytes.begin(), bytes.end()));
 
     VXImageListEntry* list = cache.AcquireImageList("list.img", 0);
     ASSERT_NE(list, nullptr);

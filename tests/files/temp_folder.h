@@ -1,47 +1,6 @@
 #pragma once
-// A fresh folder below the system's temporary directory, removed with everything in it at the end.
+// The shared temporary folder under the name the files, headless and end-to-end tests use.
 
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <string>
+#include "support/temp_folder.h"
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device random;
-        std::filesystem::path base = std::filesystem::temp_directory_path();
-        do {
-            root = base / ("tessarine_files_" + std::to_string(random()) + std::to_string(random()));
-        } while (std::filesystem::exists(root));
-        std::filesystem::create_directories(root);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    // The folder itself ends in '/', so a name can be appended directly.
-    std::string Path(const std::string& relative = "") const {
-        return root.generic_string() + "/" + relative;
-    }
-
-    void Write(const std::string& relative, const std::string& bytes) const {
-        std::filesystem::path path = root / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-
-    std::string Read(const std::string& relative) const {
-        std::ifstream in(root / relative, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    bool Exists(const std::string& relative) const { return std::filesystem::exists(root / relative); }
-
-private:
-    std::filesystem::path root;
-};
+using support::TempFolder;

@@ -14,7 +14,6 @@
 
 #include "app/globals.h"
 #include "entity/definition.h"
-#include "entity/entity_test_support.h"
 #include "entity/gui_element.h"
 #include "entity/registry.h"
 #include "files/buffer.h"
@@ -34,6 +33,11 @@
 #include "platform/headless/memory_screen.h"
 #include "render/image_writers.h"
 #include "sound/sound_manager.h"
+#include "support/definition_of.h"
+#include "support/draw_log.h"
+#include "support/fixed_glyph_text.h"
+#include "support/memory_files.h"
+#include "support/prototype_of.h"
 
 namespace guitest {
 
@@ -70,11 +74,9 @@ private:
     int32_t nextVoice = 0;
 };
 
-// Which stand-in image drew, in order, by its type name.
-inline std::vector<std::string>& DrawLog() {
-    static std::vector<std::string> log;
-    return log;
-}
+using support::DefinitionOf;
+using support::DrawLog; // stand-in images log their type names
+using support::MemoryFileManager;
 
 // A stand-in image: "width" and "height" keys, answered as 769 / 770; records each draw.
 class FakeImageType : public VXEntity2DGUIElementType {
@@ -111,12 +113,7 @@ inline std::unique_ptr<VXEntityBase> FakeImageType::CreateEntity() {
     return std::make_unique<FakeImage>(this);
 }
 
-class FakeImagePrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override {
-        return std::make_unique<FakeImageType>(definition);
-    }
-};
+using FakeImagePrototype = support::PrototypeOf<FakeImageType>;
 
 // A stand-in text for layout: answers 'TEXT', measures 7 pixels per character and 12 pixels high.
 class FakeTextType : public VXEntity2DGUIElementType {
@@ -128,41 +125,21 @@ public:
     }
 };
 
-class FakeText : public VXEntity2DGUIElement {
+class FakeText : public support::FixedGlyphText {
 public:
-    explicit FakeText(VXEntityBaseType* type) : VXEntity2DGUIElement(type) {}
-    bool SetString(int32_t id, const std::string& value) override {
-        if (id != 1282) return VXEntity2DGUIElement::SetString(id, value);
-        text = value;
-        return true;
-    }
+    explicit FakeText(VXEntityBaseType* type) : FixedGlyphText(type, 7, 12) {}
     bool GetString(int32_t id, std::string* out) override {
-        if (id != 1283) return VXEntity2DGUIElement::GetString(id, out);
+        if (id != 1283) return FixedGlyphText::GetString(id, out);
         *out = text;
         return true;
     }
-    bool GetInt(int32_t id, int32_t* out) override {
-        if (id == 1286)
-            *out = 7 * static_cast<int32_t>(text.size());
-        else if (id == 1287)
-            *out = 12;
-        else
-            return VXEntity2DGUIElement::GetInt(id, out);
-        return true;
-    }
-    std::string text;
 };
 
 inline std::unique_ptr<VXEntityBase> FakeTextType::CreateEntity() {
     return std::make_unique<FakeText>(this);
 }
 
-class FakeTextPrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override {
-        return std::make_unique<FakeTextType>(definition);
-    }
-};
+using FakeTextPrototype = support::PrototypeOf<FakeTextType>;
 
 // The bytes a writer put into a buffer.
 template <typename Write> std::string BytesOf(Write write) {

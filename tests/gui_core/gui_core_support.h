@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "entity/entity_test_support.h"
 #include "entity/gui_element.h"
 #include "entity/registry.h"
 #include "entity/scene.h"
@@ -20,12 +19,13 @@
 #include "gui/vector_frame.h"
 #include "platform/headless/memory_screen.h"
 #include "render/screen.h"
+#include "support/definition_of.h"
+#include "support/draw_log.h"
+#include "support/fixed_glyph_text.h"
+#include "support/prototype_of.h"
+#include "support/scoped_log.h"
 
-// Every probe draw appends the probe's "Name" here.
-inline std::vector<std::string>& DrawLog() {
-    static std::vector<std::string> log;
-    return log;
-}
+using support::DrawLog; // probes log their "Name", tip texts "tip:" and their text
 
 class ProbeType : public VXEntity2DGUIElementType {
 public:
@@ -49,40 +49,20 @@ inline std::unique_ptr<VXEntityBase> ProbeType::CreateEntity() {
     return std::make_unique<Probe>(this);
 }
 
-class ProbePrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override {
-        return std::make_unique<ProbeType>(definition);
-    }
-};
+using ProbePrototype = support::PrototypeOf<ProbeType>;
 
 // A text element stand-in: 8 x 10 pixels per character.
-class TipText : public VXEntity2DGUIElement {
+class TipText : public support::FixedGlyphText {
 public:
-    explicit TipText(VXEntityBaseType* type) : VXEntity2DGUIElement(type) {}
-    bool SetString(int32_t id, const std::string& value) override {
-        if (id != 1282) return VXEntity2DGUIElement::SetString(id, value);
-        text = value;
-        return true;
-    }
+    explicit TipText(VXEntityBaseType* type) : FixedGlyphText(type, 8, 10) {}
     bool SetInt(int32_t id, int32_t value) override {
         if (id == 515) return true;
-        return VXEntity2DGUIElement::SetInt(id, value);
-    }
-    bool GetInt(int32_t id, int32_t* out) override {
-        if (id == 1286)
-            *out = 8 * static_cast<int32_t>(text.size());
-        else if (id == 1287)
-            *out = 10;
-        else
-            return VXEntity2DGUIElement::GetInt(id, out);
-        return true;
+        return FixedGlyphText::SetInt(id, value);
     }
     bool Draw() override {
         DrawLog().push_back("tip:" + text);
         return true;
     }
-    std::string text;
 };
 
 class TipTextType : public VXEntity2DGUIElementType {
@@ -91,12 +71,7 @@ public:
     std::unique_ptr<VXEntityBase> CreateEntity() override { return std::make_unique<TipText>(this); }
 };
 
-class TipTextPrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override {
-        return std::make_unique<TipTextType>(definition);
-    }
-};
+using TipTextPrototype = support::PrototypeOf<TipTextType>;
 
 // Counts the boxes alive, so tests see when the scene deletes closed dialogs.
 inline int32_t& LiveBoxes() {
@@ -140,12 +115,7 @@ public:
     }
 };
 
-class TestMessageBoxPrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override {
-        return std::make_unique<TestMessageBoxType>(definition);
-    }
-};
+using TestMessageBoxPrototype = support::PrototypeOf<TestMessageBoxType>;
 
 class GuiCoreTest : public ::testing::Test {
 protected:
@@ -167,7 +137,7 @@ protected:
     ~GuiCoreTest() override { VXMouse() = VXMouseState(); }
 
     VXEntityBaseType* Define(const std::string& text) {
-        VXEntityDefinition definition = DefinitionOf(text);
+        VXEntityDefinition definition = support::DefinitionOf(text);
         return registry.DefineType(definition, false);
     }
     template <typename T>
@@ -180,7 +150,7 @@ protected:
         return Create<VXEntity2DScene>("2DScene", "test", "SCNE");
     }
 
-    ScopedLog log;
+    support::ScopedLog log;
     VXMemoryScreen2D screen;
     VXScopedGlobal<VXScreen2D> installScreen{&screen};
     VXEntity2DGUIElementPrototype elementPrototype;

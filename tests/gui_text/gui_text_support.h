@@ -2,14 +2,10 @@
 // A small world for the sprite, font and text tests: a created memory screen, the resource cache, a
 // registry holding the widget prototypes, and a file system serving pictures the tests paint in memory.
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
 #include <functional>
-#include <list>
-#include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -29,47 +25,21 @@
 #include "gui/sprite_scrolling.h"
 #include "gui/text.h"
 #include "platform/headless/memory_screen.h"
-#include "platform/headless/memory_settings_manager.h"
 #include "render/image_formats.h"
 #include "render/image_writers.h"
+#include "support/definition_of.h"
+#include "support/memory_files.h"
+#include "support/temp_settings.h"
 
 struct Rgb {
     uint8_t r = 0, g = 0, b = 0;
 };
 
-// Files held in memory under their exact names.
-class PictureFiles : public VXFileManager {
-public:
-    void Put(const std::string& name, VXBuffer& written) {
-        files[name].assign(written.GetData(), written.GetData() + written.Tell());
-    }
-    VXFile* OpenFile(const std::string& name, uint32_t) override {
-        auto found = files.find(name);
-        if (found == files.end()) return nullptr;
-        auto buffer = std::make_unique<VXBuffer>();
-        buffer->Allocate(static_cast<uint32_t>(found->second.size()), 0);
-        std::memcpy(buffer->GetData(), found->second.data(), found->second.size());
-        VXFile* file = buffer.get();
-        open.emplace(file, std::move(buffer));
-        return file;
-    }
-    int32_t CloseFile(VXFile* file) override { return open.erase(file) > 0 ? 1 : 2; }
-    void FindFiles(const std::string&, const std::string&, bool, std::list<std::string>&) override {}
-
-private:
-    std::map<std::string, std::vector<uint8_t>> files;
-    std::map<VXFile*, std::unique_ptr<VXBuffer>> open;
-};
-
 class GuiWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device random;
-        folder = std::filesystem::temp_directory_path() / ("tessarine_gui_" + std::to_string(random()));
-        std::filesystem::create_directories(folder);
-        settings = std::make_unique<VXMemorySettingsManager>("Harrowfen", "Tessarine", folder.string());
-        settingsScope = std::make_unique<VXScopedGlobal<VXSettingsManager>>(settings.get());
-        auto manager = std::make_unique<PictureFiles>();
+        settings = std::make_unique<support::TempSettings>();
+        auto manager = std::make_unique<support::MemoryFileManager>();
         files = manager.get();
         fileSystem.AddManager(std::move(manager), "");
         VXScreenSettings screenSettings;
@@ -85,9 +55,7 @@ protected:
     }
     void TearDown() override {
         registry.Clear();
-        settingsScope.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+        settings.reset();
     }
 
     // A 24-bit picture painted by colourAt(x, y).
@@ -140,9 +108,22 @@ protected:
         files->Put(name, buffer);
     }
 
+    // The 16 x 30 glyph sheet "glyphs.bmp" (cells of 8 x 10: A red, B green, C blue, * white, _ yellow)
+    // and the font "Glyphs" over it.
+    void PutGlyphFont() {
+        PutBitmap("glyphs.bmp", Picture(16, 30, [](uint32_t x, uint32_t y) {
+                      static const Rgb cells[6] = {{248, 0, 0},     {0, 248, 0},   {0, 0, 248},
+                                                   {248, 248, 248}, {248, 248, 0}, {0, 248, 248}};
+                      return cells[(y / 10) * 2 + x / 8];
+                  }));
+        ASSERT_NE(
+            Define("class font\ntype Glyphs\nimage glyphs.bmp\nchars ABC*_\ncharwidth 8\ncharheight 10\n"
+                   "offsetx 1\noffsety 2\nnumfontelements 1\nFontWidth1 B,4\n"),
+            nullptr);
+    }
+
     VXEntityBaseType* Define(const std::string& text) {
-        VXEntityDefinition definition;
-        definition.LoadFromText(text.data(), static_cast<uint32_t>(text.size()));
+        VXEntityDefinition definition = support::DefinitionOf(text);
         return registry.DefineType(definition, false);
     }
     template <typename T>
@@ -179,12 +160,10 @@ protected:
         return box;
     }
 
-    std::filesystem::path folder;
-    std::unique_ptr<VXMemorySettingsManager> settings;
-    std::unique_ptr<VXScopedGlobal<VXSettingsManager>> settingsScope;
+    std::unique_ptr<support::TempSettings> settings;
     VXFileSystem fileSystem;
     VXScopedFileSystem fileSystemScope{&fileSystem};
-    PictureFiles* files = nullptr;
+    support::MemoryFileManager* files = nullptr;
     VXMemoryScreen2D screen;
     VXScopedGlobal<VXScreen2D> screenScope{&screen};
     VXResourceCache cache;

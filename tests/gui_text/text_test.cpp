@@ -8,15 +8,7 @@ class TextTest : public GuiWorld {
 protected:
     void SetUp() override {
         GuiWorld::SetUp();
-        PutBitmap("glyphs.bmp", Picture(16, 30, [](uint32_t x, uint32_t y) {
-                      static const Rgb cells[6] = {{248, 0, 0},     {0, 248, 0},   {0, 0, 248},
-                                                   {248, 248, 248}, {248, 248, 0}, {0, 248, 248}};
-                      return cells[(y / 10) * 2 + x / 8];
-                  }));
-        ASSERT_NE(
-            Define("class font\ntype Glyphs\nimage glyphs.bmp\nchars ABC*_\ncharwidth 8\ncharheight 10\n"
-                   "offsetx 1\noffsety 2\nnumfontelements 1\nFontWidth1 B,4\n"),
-            nullptr);
+        ASSERT_NO_FATAL_FAILURE(PutGlyphFont());
         ClearSurface();
     }
     // A text type with the given extra keys, and one text of it.

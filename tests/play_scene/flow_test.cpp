@@ -1,3 +1,5 @@
+#include "app/event.h"
+#include "app/web_page.h"
 #include "files/buffer.h"
 #include "gui/dialog_box.h"
 #include "play/board_file.h"
@@ -242,6 +244,38 @@ TEST_F(FlowTest, PauseKeyStopsPlayAndRestoresTheState) {
     scene->OnKeyDown('P');
     EXPECT_EQ(scene->state, MQSTATE_Playing);
     EXPECT_TRUE(sound.IsSoundEnabled());
+}
+
+// The web button leaves full screen first (through the game's own F7), then asks for the maker's page.
+TEST_F(FlowTest, WebButtonLeavesFullScreenBeforeOpeningTheMakersPage) {
+    sceneKeys += "WebBtnEnt Clickable,button\nWebBtnEntPos 500,20\n";
+    StartWithHighScores(false);
+    scene->Element(MQGE_WebBtn)->SetSize(40, 20);
+    ReachMenu();
+    VXEventQueue queue;
+    VXScopedGlobal<VXEventQueue> queueInstalled{&queue};
+    std::vector<std::string> opened;
+    std::vector<size_t> queuedBeforeOpening;
+    struct OpenerReset {
+        ~OpenerReset() { VXSetWebPageOpener({}); }
+    } openerReset;
+    VXSetWebPageOpener([&](const std::string& url) {
+        opened.push_back(url);
+        queuedBeforeOpening.push_back(queue.Size());
+    });
+
+    MQGetOptions().fullScreen = 1;
+    PressAt(MQGE_WebBtn);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "https://www.harrowfen.net/tessarine");
+    EXPECT_EQ(queuedBeforeOpening[0], 1u) << "F7 is queued before the page opens";
+    ASSERT_EQ(queue.Size(), 1u);
+    EXPECT_EQ(queue.Pop(), (VXEvent{VXEVENT_KEY_DOWN, VXKEY_F7}));
+
+    MQGetOptions().fullScreen = 0;
+    PressAt(MQGE_WebBtn);
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(queue.Empty()) << "a window needs no F7";
 }
 
 // Ending a paused game must not leave the game silent.

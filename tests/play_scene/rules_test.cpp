@@ -217,19 +217,56 @@ TEST_F(RulesTest, FallingStonesLandOnSupportOrSinkIntoThePool) {
     // Column 4: a stone at rows 2-3 above the fixed bottom triangle (12,4): it settles at rows 10-11.
     scene->board.SetKind(2, 4, 1);
     scene->board.SetKind(3, 4, 2);
-    // Column 7: the bottom down triangle is missing, so a stone there sinks in Puzzle mode.
-    scene->board.SetKind(12, 7, 0);
+    // Column 7: the bottom down triangle and both its neighbours are missing; nothing holds a stone
+    // there, so it sinks in Puzzle mode.
+    for (int32_t col : {6, 7, 8}) scene->board.SetKind(12, col, 0);
     scene->board.SetKind(1, 7, 3);
     scene->board.SetKind(2, 7, 4);
+    // Column 13: only the bottom down triangle is missing; its neighbours hold a stone in the gap, just
+    // as they hold one the player drops there.
+    scene->board.SetKind(12, 13, 0);
+    ASSERT_TRUE(scene->board.IsSupported(13, 12));
+    scene->board.SetKind(1, 13, 5);
+    scene->board.SetKind(2, 13, 1);
     scene->recheck = true;
     Settle();
     EXPECT_EQ(scene->board.KindAt(10, 4), 1);
     EXPECT_EQ(scene->board.KindAt(11, 4), 2);
     EXPECT_EQ(scene->board.KindAt(2, 4), 0);
-    EXPECT_GE(Played(MQGS_HitStone), 1);
     for (int32_t row = 0; row < kMQBoardRows; ++row) EXPECT_EQ(scene->board.KindAt(row, 7), 0) << row;
-    EXPECT_EQ(Played(MQGS_WaterSplashBig), 1);
+    EXPECT_EQ(scene->board.KindAt(11, 13), 5) << "upper half above the gap";
+    EXPECT_EQ(scene->board.KindAt(12, 13), 1) << "lower half in the gap";
+    EXPECT_EQ(scene->board.KindAt(2, 13), 0);
+    EXPECT_EQ(Played(MQGS_HitStone), 2);
+    EXPECT_EQ(Played(MQGS_WaterSplashBig), 1) << "only the stone in column 7 sinks";
     EXPECT_TRUE(scene->falling.empty());
+}
+
+// A cut empties a bottom cell but leaves its countdown: the triangle that regrows there resumes it, and
+// the countdown stays frozen while the cell is empty.
+TEST_F(RulesTest, ARegrownBottomTriangleResumesItsCountdown) {
+    std::vector<std::string> rows(13, "");
+    rows[9] = ".6.6"; // keeps a group possible
+    rows[10] = ".6.6";
+    rows[11] = ".3.4";
+    rows[12] = "1111"; // up, down, up, down: a group of four along the bottom
+    PlayBoard(rows, 1);
+    scene->board.At(12, 0)->timer = 40.0f; // runs out while the cell is empty
+    for (int32_t col = 1; col < 4; ++col) scene->board.At(12, col)->timer = 7000.0f;
+    scene->recheck = true;
+    Tick();
+    ASSERT_EQ(scene->state, MQSTATE_Cutting);
+    Settle();
+    ASSERT_EQ(scene->state, MQSTATE_Playing);
+    EXPECT_EQ(scene->board.KindAt(12, 1), 3) << "regrown from its upper half, and still held";
+    EXPECT_EQ(scene->board.KindAt(12, 3), 4);
+    const float left = scene->board.At(12, 1)->timer;
+    EXPECT_GT(left, 6000.0f) << "resumed, not restarted";
+    EXPECT_LT(left, 7000.0f);
+    Tick(10.0f, 10);
+    EXPECT_EQ(scene->board.KindAt(12, 0), 0);
+    EXPECT_TRUE(scene->effects.dust.empty()) << "an empty cell never crumbles";
+    EXPECT_EQ(scene->board.KindAt(11, 1), 3);
 }
 
 TEST_F(RulesTest, AStoneOverALoneDownTriangleFillsTheGapAboveIt) {

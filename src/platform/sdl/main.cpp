@@ -8,6 +8,7 @@
 #include "app/file_settings_manager.h"
 #include "app/frame.h"
 #include "app/mq_game.h"
+#include "app/web_page.h"
 #include "platform/headless/headless_back_end.h"
 #include "platform/headless/script.h"
 #include "platform/sdl/sdl_back_end.h"
@@ -274,6 +275,7 @@ int main(int argc, char** argv) {
     if (options.headless) return RunHeadless(options, std::move(headless));
 
     SDL_SetMainReady();
+    VXSetWebPageOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
     VXSDLBackEnd backEnd;
     backEnd.SetWindowSize(options.windowWidth, options.windowHeight);
     bool failed = false;
