@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,10 +14,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/class_table.h"
 #include "app/globals.h"
+#include "app/main_loop.h"
+#include "app/mq_game.h"
+#include "app/timer.h"
 #include "entity/registry.h"
 #include "files/archive_manager.h"
 #include "files/buffer.h"
@@ -25,6 +30,7 @@
 #include "files/loose_file_manager.h"
 #include "files/resource_cache.h"
 #include "files/temp_folder.h"
+#include "platform/headless/headless_back_end.h"
 #include "platform/headless/memory_screen.h"
 #include "platform/headless/memory_settings_manager.h"
 #include "platform/headless/memory_sound_manager.h"
@@ -108,4 +114,50 @@ protected:
     VXScopedGlobal<VXSoundManager> installSound{&sound};
     VXScopedGlobal<VXResourceCache> installCache{&cache};
     VXScopedGlobal<VXEntityTypeRegistry> installRegistry{&registry};
+};
+
+// Runs in the data folder, as the game does, and goes back afterwards.
+class DataFolderAsWorkingDirectory {
+public:
+    DataFolderAsWorkingDirectory() : previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(kE2EDataDir);
+    }
+    ~DataFolderAsWorkingDirectory() { std::filesystem::current_path(previous); }
+
+private:
+    std::filesystem::path previous;
+};
+
+// Waiting moves the virtual clock; while the loading thread works, a little real time passes too, so the
+// virtual seconds do not race far ahead of it.
+class VirtualPump : public VXMessagePump {
+public:
+    VirtualPump(VXVirtualClock& clock, const MQGame& game) : clock(clock), game(game) {}
+    bool IsMessagePending() override { return false; }
+    bool DispatchPending(int32_t*) override { return true; }
+    void WaitForMessage(uint32_t milliseconds) override {
+        if (!game.loadingDone) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        clock.Advance(milliseconds);
+    }
+    void SleepMilliseconds(uint32_t milliseconds) override { clock.Advance(milliseconds); }
+
+private:
+    VXVirtualClock& clock;
+    const MQGame& game;
+};
+
+// The headless back end with the virtual pump and its settings in the given folder.
+class E2EBackEnd : public VXHeadlessBackEnd {
+public:
+    explicit E2EBackEnd(const std::string& settingsDir) : VXHeadlessBackEnd(MakeOptions(settingsDir)) {}
+    std::unique_ptr<VXMessagePump> CreateMessagePump(VXGame& game, VXScreen2D&, VXEventQueue&) override {
+        return std::make_unique<VirtualPump>(GetVirtualClock(), static_cast<MQGame&>(game));
+    }
+
+private:
+    static VXHeadlessOptions MakeOptions(const std::string& settingsDir) {
+        VXHeadlessOptions options;
+        options.settingsDir = settingsDir;
+        return options;
+    }
 };

@@ -36,49 +36,6 @@ namespace {
 constexpr int32_t kMaxTicks = 60000; // ten virtual minutes; a run that gets nowhere gives up
 constexpr int32_t kKeyEnter = 13;
 
-class DataFolderAsWorkingDirectory {
-public:
-    DataFolderAsWorkingDirectory() : previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(kE2EDataDir);
-    }
-    ~DataFolderAsWorkingDirectory() { std::filesystem::current_path(previous); }
-
-private:
-    std::filesystem::path previous;
-};
-
-// Waiting moves the virtual clock; while the loading thread works a little real time passes too.
-class VirtualPump : public VXMessagePump {
-public:
-    VirtualPump(VXVirtualClock& clock, const MQGame& game) : clock(clock), game(game) {}
-    bool IsMessagePending() override { return false; }
-    bool DispatchPending(int32_t*) override { return true; }
-    void WaitForMessage(uint32_t milliseconds) override {
-        if (!game.loadingDone) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        clock.Advance(milliseconds);
-    }
-    void SleepMilliseconds(uint32_t milliseconds) override { clock.Advance(milliseconds); }
-
-private:
-    VXVirtualClock& clock;
-    const MQGame& game;
-};
-
-class PlayBackEnd : public VXHeadlessBackEnd {
-public:
-    explicit PlayBackEnd(const std::string& settingsDir) : VXHeadlessBackEnd(MakeOptions(settingsDir)) {}
-    std::unique_ptr<VXMessagePump> CreateMessagePump(VXGame& game, VXScreen2D&, VXEventQueue&) override {
-        return std::make_unique<VirtualPump>(GetVirtualClock(), static_cast<MQGame&>(game));
-    }
-
-private:
-    static VXHeadlessOptions MakeOptions(const std::string& settingsDir) {
-        VXHeadlessOptions options;
-        options.settingsDir = settingsDir;
-        return options;
-    }
-};
-
 // What a step sees after each tick. scene is null outside the play scene.
 struct Tick {
     MQGame& game;
@@ -356,7 +313,7 @@ protected:
     }
     void Run() {
         DataFolderAsWorkingDirectory inDataFolder;
-        PlayBackEnd backEnd(settingsDir.Path());
+        E2EBackEnd backEnd(settingsDir.Path());
         VXRunFrame(backEnd,
                    [this]() -> std::unique_ptr<VXGame> { return std::make_unique<PlayedGame>(player); });
     }

@@ -29,51 +29,6 @@ namespace {
 constexpr int32_t kKeyF5 = 272;
 constexpr int32_t kMaxTicks = 200000; // a run that gets nowhere gives up long before this
 
-// Runs in the data folder, as the game does, and goes back afterwards.
-class DataFolderAsWorkingDirectory {
-public:
-    DataFolderAsWorkingDirectory() : previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(kE2EDataDir);
-    }
-    ~DataFolderAsWorkingDirectory() { std::filesystem::current_path(previous); }
-
-private:
-    std::filesystem::path previous;
-};
-
-// Waiting moves the virtual clock; while the loading thread works, a little real time passes too, so the
-// virtual seconds do not race far ahead of it.
-class VirtualPump : public VXMessagePump {
-public:
-    VirtualPump(VXVirtualClock& clock, const MQGame& game) : clock(clock), game(game) {}
-    bool IsMessagePending() override { return false; }
-    bool DispatchPending(int32_t*) override { return true; }
-    void WaitForMessage(uint32_t milliseconds) override {
-        if (!game.loadingDone) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        clock.Advance(milliseconds);
-    }
-    void SleepMilliseconds(uint32_t milliseconds) override { clock.Advance(milliseconds); }
-
-private:
-    VXVirtualClock& clock;
-    const MQGame& game;
-};
-
-class ObservedBackEnd : public VXHeadlessBackEnd {
-public:
-    explicit ObservedBackEnd(const std::string& settingsDir) : VXHeadlessBackEnd(MakeOptions(settingsDir)) {}
-    std::unique_ptr<VXMessagePump> CreateMessagePump(VXGame& game, VXScreen2D&, VXEventQueue&) override {
-        return std::make_unique<VirtualPump>(GetVirtualClock(), static_cast<MQGame&>(game));
-    }
-
-private:
-    static VXHeadlessOptions MakeOptions(const std::string& settingsDir) {
-        VXHeadlessOptions options;
-        options.settingsDir = settingsDir;
-        return options;
-    }
-};
-
 // The game with a look after every tick; the observer answers whether the run should go on.
 class ObservedGame : public MQGame {
 public:
@@ -103,7 +58,7 @@ private:
 
 int32_t RunGame(const std::string& settingsDir, const ObservedGame::Observer& observer) {
     DataFolderAsWorkingDirectory inDataFolder;
-    ObservedBackEnd backEnd(settingsDir);
+    E2EBackEnd backEnd(settingsDir);
     return VXRunFrame(backEnd, [&observer]() -> std::unique_ptr<VXGame> {
         return std::make_unique<ObservedGame>(observer);
     });
