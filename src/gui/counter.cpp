@@ -6,29 +6,9 @@
 #include "files/file.h"
 #include "files/file_system.h"
 #include "files/resource_cache.h"
+#include "gui/sprite.h"
 #include "render/image_formats.h"
 #include "render/screen.h"
-
-namespace {
-
-// Reads an image list of 8-bit pictures; pictures of other depths are kept empty so indices still match
-// the digit frames.
-std::vector<VXBitmap> ReadAlphaMaps(const std::string& fileName) {
-    std::vector<VXBitmap> maps;
-    VXFileSystem* fileSystem = VXGetFileSystem();
-    if (fileSystem == nullptr || fileName.empty()) return maps;
-    VXFile* file = fileSystem->OpenFile(fileName, VXOPEN_READ | VXOPEN_UNTRANSLATED);
-    if (file == nullptr) return maps;
-    uint32_t count = 0;
-    if (!LoadImageList(*file, count, maps, 0)) maps.clear();
-    fileSystem->CloseFile(file);
-    for (VXBitmap& map : maps) {
-        if (map.bitsPerPixel != 8) map = VXBitmap();
-    }
-    return maps;
-}
-
-} // namespace
 
 VXEntity2DGUICounterType::VXEntity2DGUICounterType(VXEntityDefinition& definition)
     : VXEntity2DGUIElementType(definition) {
@@ -55,7 +35,7 @@ bool VXEntity2DGUICounterType::LoadResources(bool reload) {
     if (VXResourceCache* cache = VXGetResourceCache(); cache != nullptr && !imageFile.empty()) {
         imageList = cache->AcquireImageList(imageFile, dither ? VXLOAD_DITHER : 0u);
     }
-    alphaMaps = ReadAlphaMaps(alphaImageFile);
+    alphaMaps = VXReadAlphaMapList(alphaImageFile);
     loaded = true;
     return true;
 }

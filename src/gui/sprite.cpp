@@ -21,6 +21,21 @@ std::unique_ptr<VXBitmap> VXReadAlphaMap(const std::string& fileName) {
     return map;
 }
 
+std::vector<VXBitmap> VXReadAlphaMapList(const std::string& fileName) {
+    std::vector<VXBitmap> maps;
+    VXFileSystem* fileSystem = VXGetFileSystem();
+    if (fileSystem == nullptr || fileName.empty()) return maps;
+    VXFile* file = fileSystem->OpenFile(fileName, VXOPEN_READ | VXOPEN_UNTRANSLATED);
+    if (file == nullptr) return maps;
+    uint32_t count = 0;
+    if (!LoadImageList(*file, count, maps, 0)) maps.clear();
+    fileSystem->CloseFile(file);
+    for (VXBitmap& map : maps) {
+        if (map.bitsPerPixel != 8) map = VXBitmap();
+    }
+    return maps;
+}
+
 VXEntity2DGUISpriteType::VXEntity2DGUISpriteType(VXEntityDefinition& definition)
     : VXEntity2DGUIElementType(definition) {
     if (definition.FindKey("image")) definition.ReadString(&imageFile);

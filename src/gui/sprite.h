@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "entity/gui_element.h"
 #include "render/types.h"
@@ -14,6 +15,9 @@ struct VXImageEntry;
 
 // Reads an 8-bit alpha map through the current file system; null when it cannot be opened or read.
 std::unique_ptr<VXBitmap> VXReadAlphaMap(const std::string& fileName);
+// Reads an image list of per-frame alpha maps. Pictures that are not 8-bit are left empty so the indices
+// still match the frames; empty when the list cannot be opened or read.
+std::vector<VXBitmap> VXReadAlphaMapList(const std::string& fileName);
 
 class VXEntity2DGUISpriteType : public VXEntity2DGUIElementType {
 public:

@@ -8,25 +8,9 @@
 #include "files/file.h"
 #include "files/file_system.h"
 #include "files/resource_cache.h"
+#include "gui/sprite.h"
 #include "render/image_formats.h"
 #include "render/screen.h"
-
-namespace {
-
-// The per-frame alpha maps: an image list of 8-bit pictures. Empty when it cannot be read.
-std::vector<VXBitmap> ReadAlphaMaps(const std::string& fileName) {
-    std::vector<VXBitmap> maps;
-    VXFileSystem* fileSystem = VXGetFileSystem();
-    if (fileSystem == nullptr || fileName.empty()) return maps;
-    VXFile* file = fileSystem->OpenFile(fileName, VXOPEN_READ | VXOPEN_UNTRANSLATED);
-    if (file == nullptr) return maps;
-    uint32_t count = 0;
-    if (!LoadImageList(*file, count, maps, 0)) maps.clear();
-    fileSystem->CloseFile(file);
-    return maps;
-}
-
-} // namespace
 
 VXEntity2DGUIAnimSpriteType::VXEntity2DGUIAnimSpriteType(VXEntityDefinition& definition)
     : VXEntity2DGUIElementType(definition) {
@@ -55,7 +39,7 @@ bool VXEntity2DGUIAnimSpriteType::LoadResources(bool reload) {
     if (VXResourceCache* cache = VXGetResourceCache()) {
         imageList = cache->AcquireImageList(imageListFile, dither ? VXLOAD_DITHER : 0u);
     }
-    if (!alphaImageFile.empty()) alphaMaps = ReadAlphaMaps(alphaImageFile);
+    if (!alphaImageFile.empty()) alphaMaps = VXReadAlphaMapList(alphaImageFile);
     loaded = true;
     return true;
 }

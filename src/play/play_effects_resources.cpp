@@ -3,27 +3,12 @@
 #include "app/globals.h"
 #include "files/file_system.h"
 #include "files/resource_cache.h"
+#include "gui/sprite.h"
 #include "play/play_effects.h"
 #include "render/image_formats.h"
 #include "render/screen.h"
 
 namespace {
-
-// An image list read as plain bitmaps; only the 8-bit pictures can serve as alpha maps, the others are
-// left empty so frame numbers still line up.
-std::vector<VXBitmap> ReadAlphaList(const char* fileName) {
-    std::vector<VXBitmap> maps;
-    VXFileSystem* fileSystem = VXGetFileSystem();
-    if (fileSystem == nullptr) return maps;
-    VXFile* file = fileSystem->OpenFile(fileName, VXOPEN_READ | VXOPEN_UNTRANSLATED);
-    if (file == nullptr) return maps;
-    uint32_t count = 0;
-    if (!LoadImageList(*file, count, maps, 0)) maps.clear();
-    fileSystem->CloseFile(file);
-    for (VXBitmap& map : maps)
-        if (map.bitsPerPixel != 8) map = VXBitmap{};
-    return maps;
-}
 
 void ReadSplashColours(const char* fileName, std::array<VXBitmapPaletteEntry, 256>& table, bool lava) {
     // A plain ramp when the palette is missing: bright to dark water blue or lava red.
@@ -64,9 +49,9 @@ bool MQPlayEffectResources::Load(bool reload) {
         triFlip = cache->AcquireImageList(kTriFlipFile, 0);
         fogStreak = cache->AcquireImage(kFogStreakFile, 0);
     }
-    alphaSet = ReadAlphaList(kAlphaSetFile);
-    gemsAlpha = ReadAlphaList(kGemsAlphaFile);
-    triFlipAlpha = ReadAlphaList(kTriFlipAlphaFile);
+    alphaSet = VXReadAlphaMapList(kAlphaSetFile);
+    gemsAlpha = VXReadAlphaMapList(kGemsAlphaFile);
+    triFlipAlpha = VXReadAlphaMapList(kTriFlipAlphaFile);
     ReadSplashColours(kWaterPaletteFile, splashColours[0], false);
     ReadSplashColours(kLavaPaletteFile, splashColours[1], true);
     loaded = true;
