@@ -12,10 +12,10 @@
 
 #include <unistd.h> // getpid
 
-#include "app/frame.h"
-#include "app/main_loop.h"
 #include "app/mq_game.h"
-#include "app/options.h"
+#include "engine/frame.h"
+#include "engine/main_loop.h"
+#include "game/options.h"
 #include "platform/headless/headless_back_end.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "entity/definition.h"
 #include "entity/entity.h"
 #include "entity/registry.h"

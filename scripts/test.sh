@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up what is missing, then builds and runs every test: the formatting check, the fuzz targets for a
+# Sets up what is missing, then builds and runs every test: the formatting and layer checks, the fuzz targets for a
 # short while on their seed corpora, the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and the whole suite in the normal build (last, so its summary closes the output).
 set -euo pipefail
@@ -14,6 +14,9 @@ mapfile -t sources < <(cd "$root" && git ls-files '*.cpp' '*.h' 2>/dev/null || t
 if [ ${#sources[@]} -gt 0 ]; then
     (cd "$root" && clang-format --dry-run --Werror "${sources[@]}")
 fi
+
+echo "== layers"
+python3 "$root/scripts/check-layers.py"
 
 echo "== fuzz targets (${fuzz_seconds}s each)"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -42,4 +45,5 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== normal build"
 cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARINE_WERROR=ON >/dev/null
 cmake --build "$root/build/test" -j "$jobs"
+python3 "$root/scripts/check-layers.py" --build "$root/build/test"
 ctest --test-dir "$root/build/test" --output-on-failure -j "$jobs"

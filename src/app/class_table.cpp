@@ -2,19 +2,19 @@
 
 #include <iterator>
 
-#include "entity/gui_element.h"
 #include "entity/registry.h"
-#include "entity/scene.h"
 #include "gui/button.h"
 #include "gui/counter.h"
 #include "gui/dialog_box.h"
 #include "gui/dialog_scene.h"
+#include "gui/element.h"
 #include "gui/font.h"
 #include "gui/fps_text.h"
 #include "gui/input_box.h"
 #include "gui/message_box.h"
 #include "gui/multi_text.h"
 #include "gui/progress_bar.h"
+#include "gui/scene.h"
 #include "gui/sprite.h"
 #include "gui/sprite_anim.h"
 #include "gui/sprite_scrolling.h"
@@ -23,8 +23,8 @@
 #include "gui/vector_frame.h"
 #include "play/abacus.h"
 #include "play/game_scene.h"
+#include "play/menu_door.h"
 #include "scenes/loading_scene.h"
-#include "scenes/menu_door.h"
 
 // This table is the one place where entity classes are registered: a class that lands in the code joins
 // it here, in this order, and nowhere else. The dialog frame and the plain high score scene are used only

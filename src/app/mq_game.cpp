@@ -9,18 +9,18 @@
 #include <system_error>
 
 #include "app/class_table.h"
-#include "app/event.h"
-#include "app/globals.h"
-#include "app/input.h"
-#include "app/options.h"
-#include "app/random.h"
-#include "app/settings_manager.h"
+#include "base/globals.h"
+#include "base/log.h"
+#include "engine/event.h"
+#include "engine/input.h"
+#include "engine/random.h"
+#include "engine/settings_manager.h"
 #include "entity/registry.h"
-#include "entity/scene.h"
 #include "files/archive_manager.h"
 #include "files/file_system.h"
-#include "files/log.h"
 #include "files/loose_file_manager.h"
+#include "game/options.h"
+#include "gui/scene.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -41,7 +41,7 @@ MQGame::MQGame(std::optional<bool> fullScreenOverride) : fullScreenOverride(full
 MQGame::~MQGame() {
     // Never leave with the loading thread still filling the registry.
     JoinLoadingThread();
-    currentScene.reset(); // scenes refer to the registry's types
+    SetCurrentScene(nullptr); // scenes refer to the registry's types
     if (registry != nullptr && VXGetTypeRegistry() == registry.get())
         VXGlobal<VXEntityTypeRegistry>::Set(nullptr);
 }
@@ -86,7 +86,7 @@ bool MQGame::Init() {
     // Played by the play scene once its menu is up.
     AddMusic(1, "Resources/sounds/foresthymn_mono8bit.wav");
 
-    currentScene = registry->CreateEntity("MQLoadingScene", "MQLoadingScene", VXClassCode("SCNE"));
+    SetCurrentScene(registry->CreateEntity("MQLoadingScene", "MQLoadingScene", VXClassCode("SCNE")));
     if (screen != nullptr) screen->ShowCursor(false); // the scenes draw their own cursor
     LoadHighScores();
     StartLoadingThread();
@@ -144,10 +144,6 @@ void MQGame::RequestScene(const std::string& className, const std::string& typeN
     requestedTransition =
         transition >= 0 && transition <= 3 ? transition : static_cast<int32_t>(VXGetRandom().Random(4));
     switchPending = true;
-}
-
-VXEntity2DScene* MQGame::GetScene() const {
-    return VXEntity2DScene::FromEntity(currentScene.get());
 }
 
 void MQGame::ProcessEvents(VXEventQueue& queue) {
@@ -312,7 +308,7 @@ void MQGame::SwitchSceneStep() {
         next = registry->CreateEntity(requestedClass, requestedType, VXClassCode("SCNE"));
     if (next != nullptr) {
         next->GetType()->LoadResources(false);
-        currentScene = std::move(next);
+        SetCurrentScene(std::move(next));
     }
     if (VXEntity2DScene* scene = GetScene()) {
         scene->Update(0.0f);
@@ -412,7 +408,7 @@ void MQGame::Shutdown() {
     SaveHighScores();
     if (VXScreen2D* screen = VXGetScreen()) screen->ShowCursor(true);
     StopTransition();
-    currentScene.reset();
+    SetCurrentScene(nullptr);
     if (registry != nullptr) {
         registry->Clear();
         if (VXGetTypeRegistry() == registry.get()) VXGlobal<VXEntityTypeRegistry>::Set(nullptr);

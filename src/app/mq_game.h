@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/game.h"
+#include "engine/game.h"
 #include "render/screen.h"
 #include "render/types.h"
 
@@ -46,11 +46,10 @@ public:
     void StartLoadingThread();
     void WaitForLoading();
 
-    // Creates the registry, makes it the global one and registers the entity classes (start-up step 4).
+    // Creates the registry, makes it the global one and registers the entity classes.
     void CreateRegistry();
 
     VXEntityTypeRegistry* GetRegistry() const { return registry.get(); }
-    VXEntity2DScene* GetScene() const;
     bool HasFailed() const { return windowFailed; } // the window could not be opened
     bool IsTransitionRunning() const { return transitionRunning; }
     float GetTransitionElapsed() const { return transitionElapsed; }

@@ -7,7 +7,7 @@
 #include <limits>
 #include <new>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "entity/registry.h"
 #include "files/file.h"
 

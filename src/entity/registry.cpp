@@ -2,10 +2,10 @@
 
 #include <list>
 
+#include "base/log.h"
 #include "entity/definition.h"
 #include "files/file.h"
 #include "files/file_system.h"
-#include "files/log.h"
 
 namespace {
 

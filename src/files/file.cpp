@@ -1,7 +1,7 @@
 #include "files/file.h"
 
+#include "base/log.h"
 #include "files/byte_order.h"
-#include "files/log.h"
 
 #include <algorithm>
 #include <new>

@@ -1,8 +1,8 @@
 #include "gui/button.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "entity/registry.h"
-#include "files/resource_cache.h"
+#include "resources/resource_cache.h"
 #include "sound/sound_manager.h"
 
 namespace {

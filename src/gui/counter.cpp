@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "files/file.h"
 #include "files/file_system.h"
-#include "files/resource_cache.h"
 #include "gui/sprite.h"
 #include "render/image_formats.h"
 #include "render/screen.h"
+#include "resources/resource_cache.h"
 
 VXEntity2DGUICounterType::VXEntity2DGUICounterType(VXEntityDefinition& definition)
     : VXEntity2DGUIElementType(definition) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "entity/definition.h"
-#include "entity/gui_element.h"
+#include "gui/element.h"
 #include "render/types.h"
 
 struct VXImageListEntry;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "entity/registry.h"
 #include "gui/dialog_frame.h"
 #include "render/screen.h"

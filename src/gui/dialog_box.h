@@ -8,8 +8,8 @@
 #include <string>
 
 #include "entity/definition.h"
-#include "entity/gui_element.h"
-#include "entity/scene.h"
+#include "gui/element.h"
+#include "gui/scene.h"
 
 class VXEntityDialogFrame;
 

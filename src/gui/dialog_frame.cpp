@@ -1,6 +1,6 @@
 #include "gui/dialog_frame.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "entity/registry.h"
 #include "gui/dialog_box.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "entity/definition.h"
-#include "entity/gui_element.h"
+#include "gui/element.h"
 
 class VXEntityDialogBox;
 

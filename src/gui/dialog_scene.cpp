@@ -1,6 +1,6 @@
 #include "gui/dialog_scene.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "entity/registry.h"
 
 VXEntityDialogSceneType::VXEntityDialogSceneType(VXEntityDefinition& definition)

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "entity/scene.h"
 #include "gui/dialog_box.h"
+#include "gui/scene.h"
 
 class VXEntityDialogSceneType : public VXEntityDialogBoxType {
 public:

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "entity/definition.h"
-#include "files/resource_cache.h"
 #include "render/screen.h"
+#include "resources/resource_cache.h"
 
 namespace {
 

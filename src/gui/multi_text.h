@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "entity/definition.h"
-#include "entity/gui_element.h"
+#include "gui/element.h"
 #include "gui/font.h"
 
 class VXEntity2DGUIMultiTextType : public VXEntity2DGUIElementType {

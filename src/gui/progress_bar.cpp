@@ -1,6 +1,6 @@
 #include "gui/progress_bar.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "entity/definition.h"
 #include "render/screen.h"
 

@@ -1,12 +1,12 @@
 #include "gui/sprite.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "entity/definition.h"
 #include "files/file.h"
 #include "files/file_system.h"
-#include "files/resource_cache.h"
 #include "render/image_formats.h"
 #include "render/screen.h"
+#include "resources/resource_cache.h"
 
 std::unique_ptr<VXBitmap> VXReadAlphaMap(const std::string& fileName) {
     VXFileSystem* fileSystem = VXGetFileSystem();

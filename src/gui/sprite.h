@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "entity/gui_element.h"
+#include "gui/element.h"
 #include "render/types.h"
 
 struct VXImageEntry;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "entity/definition.h"
 #include "files/file.h"
 #include "files/file_system.h"
-#include "files/resource_cache.h"
 #include "gui/sprite.h"
 #include "render/image_formats.h"
 #include "render/screen.h"
+#include "resources/resource_cache.h"
 
 VXEntity2DGUIAnimSpriteType::VXEntity2DGUIAnimSpriteType(VXEntityDefinition& definition)
     : VXEntity2DGUIElementType(definition) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "entity/registry.h"
 #include "gui/button.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "entity/definition.h"
-#include "entity/gui_element.h"
+#include "gui/element.h"
 
 class VXEntity2DGUIButton;
 

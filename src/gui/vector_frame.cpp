@@ -1,6 +1,6 @@
 #include "gui/vector_frame.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "gui/dialog_box.h"
 #include "render/screen.h"
 

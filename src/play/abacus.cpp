@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "entity/definition.h"
-#include "files/resource_cache.h"
 #include "gui/sprite.h"
 #include "render/screen.h"
+#include "resources/resource_cache.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "entity/gui_element.h"
+#include "gui/element.h"
 #include "render/types.h"
 
 struct VXImageEntry;

@@ -1,9 +1,9 @@
 #include "play/board_file.h"
 
+#include "base/log.h"
 #include "files/buffer.h"
 #include "files/file.h"
 #include "files/file_system.h"
-#include "files/log.h"
 
 #include <algorithm>
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/globals.h"
-#include "app/options.h"
-#include "app/random.h"
+#include "base/globals.h"
+#include "engine/random.h"
 #include "entity/registry.h"
-#include "files/resource_cache.h"
+#include "game/options.h"
 #include "gui/text.h"
 #include "render/screen.h"
+#include "resources/resource_cache.h"
 #include "sound/sound_manager.h"
 
 // ---- type ----

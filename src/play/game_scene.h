@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "entity/scene.h"
+#include "gui/scene.h"
 #include "play/board.h"
 #include "play/play_effects.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "gui/font.h"
 #include "play/abacus.h"
 #include "play/game_scene.h"

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <string>
 
-#include "app/event.h"
-#include "app/game.h"
-#include "app/globals.h"
-#include "app/options.h"
-#include "app/random.h"
-#include "app/web_page.h"
+#include "base/globals.h"
+#include "engine/event.h"
+#include "engine/game.h"
+#include "engine/random.h"
 #include "entity/registry.h"
+#include "game/options.h"
+#include "game/web_page.h"
 #include "gui/button.h"
 #include "gui/dialog_box.h"
 #include "gui/message_box.h"
@@ -19,7 +19,7 @@
 #include "play/abacus.h"
 #include "play/board_file.h"
 #include "play/game_scene.h"
-#include "scenes/menu_door.h"
+#include "play/menu_door.h"
 #include "sound/sound_manager.h"
 
 namespace {

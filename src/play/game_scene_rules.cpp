@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
-#include "files/log.h"
+#include "base/globals.h"
+#include "base/log.h"
 #include "play/abacus.h"
 #include "play/game_scene.h"
 #include "render/screen.h"

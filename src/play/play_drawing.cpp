@@ -2,11 +2,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "files/resource_cache.h"
 #include "gui/font.h"
 #include "play/play_effects.h"
 #include "render/blend.h"
 #include "render/screen.h"
+#include "resources/resource_cache.h"
 
 namespace {
 

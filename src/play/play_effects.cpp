@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "app/random.h"
+#include "engine/random.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <algorithm>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "files/file_system.h"
-#include "files/resource_cache.h"
 #include "gui/sprite.h"
 #include "play/play_effects.h"
 #include "render/image_formats.h"
 #include "render/screen.h"
+#include "resources/resource_cache.h"
 
 namespace {
 

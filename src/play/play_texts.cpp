@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "entity/gui_element.h"
+#include "gui/element.h"
 #include "gui/text.h"
 #include "play/play_effects.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The one drawing surface of the program. VXScreen is the window-facing interface; VXScreen2D keeps the
 // 16-bit 5-5-5 surface in memory, the dirty region, the image table and every drawing operation, so each
-// back end (SDL, Win32, headless) only creates its window and copies dirty rectangles out at Present.
+// back end (SDL, headless) only creates its window and copies dirty rectangles out at Present.
 
 #include <cstdint>
 #include <map>

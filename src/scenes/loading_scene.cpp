@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/game.h"
-#include "app/globals.h"
+#include "base/globals.h"
+#include "engine/game.h"
 
 MQEntityLoadingSceneType::MQEntityLoadingSceneType(VXEntityDefinition& definition)
     : VXEntity2DSceneType(definition) {

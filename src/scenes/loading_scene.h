@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "entity/scene.h"
+#include "gui/scene.h"
 
 class VXGame;
 

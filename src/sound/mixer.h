@@ -1,8 +1,8 @@
 #pragma once
 // The portable software mixer behind the SDL and headless sound managers. It keeps the decoded sounds and
 // the voices playing them, and mixes every playing voice into interleaved stereo 16-bit frames at the
-// device rate. Levels are attenuations in hundredths of a decibel, -10000 being silence, so voices sound
-// the same here as on the Win32 back end. All state is guarded by one mutex because the audio device mixes
+// device rate. Levels are attenuations in hundredths of a decibel, -10000 being silence, the scale the
+// sound interface takes them in. All state is guarded by one mutex because the audio device mixes
 // on its own thread while the game thread changes voices.
 
 #include "sound/wave_reader.h"

@@ -1,6 +1,6 @@
 #include "sound/mixer_sound_manager.h"
 
-#include "files/log.h"
+#include "base/log.h"
 #include "sound/wave_reader.h"
 
 #include <exception>

@@ -1,8 +1,8 @@
 #pragma once
 // The engine's sound interface: sounds are loaded once from PCM WAVE files; each playback is a voice with
 // its own volume, pan, frequency, position and fade. Operations answer false before Create succeeded.
-// Back ends: VXSDLSoundManager and VXMemorySoundManager (the portable software mixer) and
-// VXWin32SoundManager (DirectSound). VXNullSoundManager plays nothing.
+// VXMixerSoundManager implements it on the portable software mixer (the SDL and headless back ends derive
+// from it); VXNullSoundManager plays nothing.
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // All data is valid: every definition in the real archive defines its type without a complaint, every type
 // loads, one entity of each can be made, and every file a definition or the start-up names is stored.
 
-#include "e2e/e2e_support.h"
+#include "support/e2e_fixture.h"
 
 #include <algorithm>
 #include <cctype>

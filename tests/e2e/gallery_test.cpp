@@ -1,7 +1,7 @@
 // Every widget at once, from the real fonts and base kit: the gallery scene is drawn headless, kept as a
 // screenshot for people to look at, and checked element by element against the bare background.
 
-#include "e2e/e2e_support.h"
+#include "support/e2e_fixture.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "entity/definition.h"
-#include "entity/scene.h"
 #include "gui/dialog_box.h"
 #include "gui/fps_text.h"
 #include "gui/message_box.h"
+#include "gui/scene.h"
 #include "render/image_formats.h"
 #include "render/image_writers.h"
 

@@ -3,7 +3,7 @@
 // bottom row crumbles, and a game that cannot go on ending in the game-over box and the pending score.
 // Pictures of the menu, a held stone, a cut and the game-over box are kept for people to look at.
 
-#include "e2e/e2e_support.h"
+#include "support/e2e_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +18,16 @@
 #include <thread>
 #include <vector>
 
-#include "app/event.h"
-#include "app/frame.h"
-#include "app/input.h"
-#include "app/main_loop.h"
 #include "app/mq_game.h"
-#include "app/options.h"
-#include "entity/scene.h"
+#include "engine/event.h"
+#include "engine/frame.h"
+#include "engine/input.h"
+#include "engine/main_loop.h"
+#include "engine/random.h"
+#include "game/options.h"
 #include "gui/dialog_box.h"
 #include "gui/message_box.h"
+#include "gui/scene.h"
 #include "platform/headless/headless_back_end.h"
 #include "play/auto_player.h"
 #include "play/game_scene.h"
@@ -82,7 +83,8 @@ private:
 
 class PlayedGame : public MQGame {
 public:
-    explicit PlayedGame(Player& player) : MQGame(false), player(player) {}
+    // A fixed seed instead of the clock's, so every run plays the same game and draws the same pictures.
+    explicit PlayedGame(Player& player) : MQGame(false), player(player) { VXGetRandom().Seed(1); }
     void ProcessEvents(VXEventQueue& queue) override {
         MQGame::ProcessEvents(queue);
         ++ticks;

@@ -1,7 +1,7 @@
 // The real game started headless from the build's data folder: the loading scene, the loading thread over
 // the real archive, the switch to the play scene behind a page curl, and the options kept between runs.
 
-#include "e2e/e2e_support.h"
+#include "support/e2e_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/event.h"
-#include "app/file_settings_manager.h"
-#include "app/frame.h"
-#include "app/main_loop.h"
 #include "app/mq_game.h"
-#include "app/options.h"
-#include "entity/scene.h"
+#include "engine/event.h"
+#include "engine/file_settings_manager.h"
+#include "engine/frame.h"
+#include "engine/main_loop.h"
+#include "game/options.h"
+#include "gui/scene.h"
 #include "platform/headless/headless_back_end.h"
 #include "platform/headless/memory_sound_manager.h"
 

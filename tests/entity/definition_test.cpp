@@ -5,7 +5,7 @@
 #include <limits>
 #include <ostream>
 
-#include "entity_test_support.h"
+#include "support/entity_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <ostream>
 
-#include "entity_test_support.h"
+#include "support/entity_fixture.h"
 
 static_assert(VXClassCode("GUIE") == 0x47554945u);
 static_assert(VXClassCode("UNKN") == 0x554E4B4Eu);

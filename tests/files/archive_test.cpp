@@ -1,5 +1,5 @@
-#include "archive_bytes.h"
-#include "temp_folder.h"
+#include "support/archive_bytes.h"
+#include "support/temp_folder.h"
 
 #include "files/archive_manager.h"
 #include "files/buffer.h"
@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+using support::TempFolder;
 
 namespace {
 

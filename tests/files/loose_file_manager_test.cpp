@@ -1,4 +1,4 @@
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 #include "files/file.h"
 #include "files/loose_file_manager.h"
@@ -7,6 +7,8 @@
 
 #include <list>
 #include <string>
+
+using support::TempFolder;
 
 namespace {
 

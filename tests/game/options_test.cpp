@@ -1,11 +1,11 @@
-#include "app/options.h"
+#include "game/options.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "entity/entity_test_support.h"
+#include "support/entity_fixture.h"
 #include "platform/headless/memory_settings_manager.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The boards file loader: its five messages, the boards it keeps, and lengths bounded by the file.
 
-#include "entity/entity_test_support.h"
+#include "support/entity_fixture.h"
 #include "play/board_file.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The shipped levels: compiled from data/boards by the pipeline's boards step, read back through an
 // archive the way the game asks for them, and played to their goal by the automatic player.
 
-#include "entity/entity_test_support.h"
+#include "support/entity_fixture.h"
 
 #include "assets.h"
 #include "files/archive_manager.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "render/image_copy.h"
-#include "screen_test_support.h"
+#include "support/screen_fixture.h"
 
 using rendertest::AlphaMap;
 using rendertest::MakeImage;

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "render/blend.h"
-#include "screen_test_support.h"
+#include "support/screen_fixture.h"
 
 using rendertest::ScreenTest;
 

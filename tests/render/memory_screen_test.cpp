@@ -5,7 +5,7 @@
 
 #include "files/file.h"
 #include "render/image_formats.h"
-#include "screen_test_support.h"
+#include "support/screen_fixture.h"
 
 using rendertest::ScreenTest;
 

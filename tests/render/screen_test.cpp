@@ -2,7 +2,7 @@
 
 #include "render/dirty_region.h"
 #include "render/image_formats.h"
-#include "screen_test_support.h"
+#include "support/screen_fixture.h"
 
 using rendertest::MakeImage;
 using rendertest::ScreenTest;

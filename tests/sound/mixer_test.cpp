@@ -1,6 +1,6 @@
 #include "platform/headless/memory_sound_manager.h"
 #include "sound/mixer.h"
-#include "sound_test_support.h"
+#include "support/wave_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "app/globals.h"
-#include "files/log.h"
+#include "base/globals.h"
+#include "base/log.h"
 #include "platform/headless/memory_settings_manager.h"
 #include "platform/headless/memory_sound_manager.h"
-#include "sound_test_support.h"
+#include "support/wave_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +130,7 @@ TEST(MixerSoundManager, RefusedFilesLeaveNoLogLine) {
         std::filesystem::temp_directory_path() / ("tessarine_sound_log_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     VXMemorySettingsManager settings("Harrowfen", "Tessarine", folder.string());
-    VXScopedGlobal<VXSettingsManager> installed(&settings);
+    VXScopedLogFolder logFolder(settings.GetUserDataFolder(""));
     const std::filesystem::path logFile = VXLogFilePath();
     ASSERT_FALSE(logFile.empty());
 

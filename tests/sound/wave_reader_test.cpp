@@ -1,7 +1,7 @@
 #include "files/file.h"
 #include "platform/headless/memory_sound_manager.h"
 #include "sound/wave_reader.h"
-#include "sound_test_support.h"
+#include "support/wave_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "entity/gui_element.h"
+#include "gui/element.h"
 
 namespace support {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <utility>
 
-#include "app/settings_manager.h"
+#include "engine/settings_manager.h"
 
 namespace support {
 
 class NullSettingsManager : public VXSettingsManager {
 public:
-    // dataFolder is used as it is: end it in '/' for Log() to write dataFolder + "log.txt".
+    // dataFolder is used as it is, followed by the subfolder asked for.
     NullSettingsManager(const std::string& company, const std::string& product, std::string dataFolder,
                         bool answer)
         : VXSettingsManager(company, product), dataFolder(std::move(dataFolder)), answer(answer) {}
@@ -39,13 +39,6 @@ public:
 private:
     std::string dataFolder;
     bool answer;
-};
-
-// Settings whose only use is to give Log() a folder: log.txt lands in `folder`.
-class LogFolderSettings : public NullSettingsManager {
-public:
-    explicit LogFolderSettings(const std::string& folder)
-        : NullSettingsManager("Harrowfen", "Tessarine", folder + "/", false) {}
 };
 
 } // namespace support

@@ -1,20 +1,19 @@
 #pragma once
-// Installs settings over a fresh temporary folder for one scope, so Log() writes a log.txt there, and
-// reads back what was logged.
+// Points the log at a fresh temporary folder for one scope, so Log() writes a log.txt there, and reads
+// back what was logged.
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "app/globals.h"
-#include "support/null_settings.h"
+#include "base/log.h"
 #include "support/temp_folder.h"
 
 namespace support {
 
 class ScopedLog {
 public:
-    ScopedLog() : settings(folder.Root()), installed(&settings) {}
+    ScopedLog() : installed(folder.Root() + "/") {}
     std::string Text() const {
         std::ifstream in(folder.Path("log.txt"), std::ios::binary);
         std::stringstream all;
@@ -25,8 +24,7 @@ public:
 
 private:
     TempFolder folder;
-    LogFolderSettings settings;
-    VXScopedGlobal<VXSettingsManager> installed;
+    VXScopedLogFolder installed;
 };
 
 } // namespace support

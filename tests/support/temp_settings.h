@@ -1,13 +1,13 @@
 #pragma once
-// Memory settings whose data folders lie in a fresh temporary folder, installed for one scope, so Log()
-// writes a log.txt the test can read back.
+// Memory settings whose data folders lie in a fresh temporary folder, installed for one scope with the log
+// pointed at the data folder, so Log() writes a log.txt the test can read back.
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "app/globals.h"
-#include "files/log.h"
+#include "base/globals.h"
+#include "base/log.h"
 #include "platform/headless/memory_settings_manager.h"
 #include "support/temp_folder.h"
 
@@ -27,6 +27,7 @@ private:
     TempFolder folder;
     VXMemorySettingsManager settings;
     VXScopedGlobal<VXSettingsManager> installed;
+    VXScopedLogFolder logFolder{settings.GetUserDataFolder("")};
 };
 
 } // namespace support

@@ -1,6 +1,6 @@
 #include "platform/headless/headless_back_end.h"
 
-#include "app/file_settings_manager.h"
+#include "engine/file_settings_manager.h"
 #include "platform/headless/memory_settings_manager.h"
 #include "platform/headless/memory_sound_manager.h"
 #include "platform/headless/script_pump.h"

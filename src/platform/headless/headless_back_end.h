@@ -5,8 +5,8 @@
 // mixer, advanced with the virtual time), CreateSettingsManager (the settings file in a given folder, or
 // memory), CreateMessagePump (the script pump), GetClock (the virtual clock). Loose files as usual.
 
-#include "app/frame.h"
-#include "app/timer.h"
+#include "engine/frame.h"
+#include "engine/timer.h"
 #include "platform/headless/memory_screen.h"
 #include "platform/headless/script.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/log.h"
 #include "files/file.h"
-#include "files/log.h"
 #include "render/dirty_region.h"
 #include "render/image_writers.h"
 

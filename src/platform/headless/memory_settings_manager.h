@@ -3,7 +3,7 @@
 // open/close rules as the file store, for tests and the headless runner. It can fail its saves on
 // request so callers' error paths can be exercised. Data folders are real folders below the given base.
 
-#include "app/file_settings_manager.h"
+#include "engine/file_settings_manager.h"
 
 class VXMemorySettingsManager : public VXKeyTreeSettingsManager {
 public:

@@ -1,6 +1,6 @@
 #include "platform/headless/script.h"
 
-#include "app/main_loop.h"
+#include "engine/main_loop.h"
 
 #include <algorithm>
 #include <fstream>

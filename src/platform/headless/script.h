@@ -16,7 +16,7 @@
 //
 // Lines must not go back in time. Without a quit the run ends one tick after the last action.
 
-#include "app/input.h"
+#include "engine/input.h"
 
 #include <cstdint>
 #include <string>

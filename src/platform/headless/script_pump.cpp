@@ -1,9 +1,9 @@
 #include "platform/headless/script_pump.h"
 
-#include "app/event.h"
-#include "app/game.h"
-#include "app/input.h"
-#include "app/timer.h"
+#include "engine/event.h"
+#include "engine/game.h"
+#include "engine/input.h"
+#include "engine/timer.h"
 #include "platform/headless/headless_back_end.h"
 #include "platform/headless/memory_sound_manager.h"
 

@@ -11,7 +11,7 @@
 //   waiting                -> the clock moves by the time asked, or only up to the next action's time;
 //                             the memory mixer renders the frames of every step so sounds play out
 
-#include "app/main_loop.h"
+#include "engine/main_loop.h"
 #include "platform/headless/script.h"
 
 #include <cstdint>

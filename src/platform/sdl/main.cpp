@@ -5,10 +5,10 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
-#include "app/file_settings_manager.h"
-#include "app/frame.h"
 #include "app/mq_game.h"
-#include "app/web_page.h"
+#include "engine/file_settings_manager.h"
+#include "engine/frame.h"
+#include "game/web_page.h"
 #include "platform/headless/headless_back_end.h"
 #include "platform/headless/script.h"
 #include "platform/sdl/sdl_back_end.h"

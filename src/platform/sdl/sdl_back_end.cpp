@@ -1,7 +1,7 @@
 #include "platform/sdl/sdl_back_end.h"
 
-#include "app/file_settings_manager.h"
-#include "app/globals.h"
+#include "base/globals.h"
+#include "engine/file_settings_manager.h"
 #include "files/loose_file_manager.h"
 #include "platform/sdl/sdl_event_pump.h"
 #include "platform/sdl/sdl_screen.h"

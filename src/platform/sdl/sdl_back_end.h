@@ -2,7 +2,7 @@
 // The SDL2 back end for the portable frame: an SDL window screen, SDL sound, the settings file in the
 // user's config folder, loose files from disk and the SDL event pump.
 
-#include "app/frame.h"
+#include "engine/frame.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "platform/sdl/sdl_event_pump.h"
 
-#include "app/event.h"
-#include "app/game.h"
-#include "app/input.h"
+#include "engine/event.h"
+#include "engine/game.h"
+#include "engine/input.h"
 #include "platform/sdl/sdl_screen.h"
 #include "platform/sdl/sdl_sound_manager.h"
 

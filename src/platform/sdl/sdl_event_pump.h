@@ -13,7 +13,7 @@
 //   SDL_QUIT            -> a quit message (exit code 0)
 //   audio device removed -> the sound manager reopens the default device
 
-#include "app/main_loop.h"
+#include "engine/main_loop.h"
 
 #include <cstdint>
 

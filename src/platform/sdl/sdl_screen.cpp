@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_screen.h"
 
-#include "files/log.h"
+#include "base/log.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_sound_manager.h"
 
-#include "files/log.h"
+#include "base/log.h"
 
 #include <SDL.h>
 

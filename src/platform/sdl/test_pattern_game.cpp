@@ -1,8 +1,8 @@
 #include "platform/sdl/test_pattern_game.h"
 
-#include "app/event.h"
-#include "app/globals.h"
-#include "app/input.h"
+#include "base/globals.h"
+#include "engine/event.h"
+#include "engine/input.h"
 #include "render/screen.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 // lines, a bevel and a marker under the mouse). F7 or Alt+Enter switches full screen; closing the window
 // quits. It redraws only what is dirty, so it sits idle like a real scene does.
 
-#include "app/game.h"
+#include "engine/game.h"
 #include "render/types.h"
 
 class VXScreen2D;

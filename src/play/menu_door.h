@@ -1,0 +1,69 @@
+#pragma once
+// "MQMenuDoor": the curtain between the play scene's menu and a running game. Closing, the door drops
+// over its area, lower edge first, accelerating; opening, it slides back up, slowly gathering speed.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "gui/element.h"
+
+struct VXImageEntry;
+
+class MQEntityMenuDoorType : public VXEntity2DGUIElementType {
+public:
+    explicit MQEntityMenuDoorType(VXEntityDefinition& definition);
+    ~MQEntityMenuDoorType() override;
+
+    std::unique_ptr<VXEntityBase> CreateEntity() override;
+    bool LoadResources(bool reload) override;
+    bool UnloadResources() override;
+
+    const std::string& GetImageFile() const { return imageFile; }
+    VXImageEntry* GetImage() const { return image; }
+    // 0 while no picture is loaded, so a door without one closes and opens at once.
+    uint32_t GetImageWidth() const;
+    uint32_t GetImageHeight() const;
+
+private:
+    std::string imageFile;         // "image"; empty when absent
+    VXImageEntry* image = nullptr; // held in the resource cache while loaded
+};
+
+class MQEntityMenuDoor : public VXEntity2DGUIElement {
+public:
+    static constexpr int32_t kOpen = 0;
+    static constexpr int32_t kClosing = 1;
+    static constexpr int32_t kClosed = 2;
+    static constexpr int32_t kOpening = 3;
+    static constexpr float kCloseStartSpeed = 0.1f;     // pixels per ms
+    static constexpr float kCloseAcceleration = 0.002f; // pixels per ms, per ms
+    static constexpr float kOpenAcceleration = 0.0003f;
+
+    explicit MQEntityMenuDoor(VXEntityBaseType* type);
+
+    void Close();
+    void Open();
+    int32_t GetState() const { return state; }
+
+    bool Update(float elapsedMs) override;
+    bool Draw() override;
+    void Invalidate() override;
+
+    float GetOffset() const { return offset; }
+    float GetSpeed() const { return speed; }
+    MQEntityMenuDoorType* GetDoorType() const { return static_cast<MQEntityMenuDoorType*>(type); }
+
+private:
+    // Rows of the picture showing, limited to the picture.
+    int32_t ShownRows() const;
+
+    int32_t state = kOpen;
+    float offset = 0.0f; // rows of the picture showing
+    float speed = 0.06f; // pixels per ms of the door's lower edge
+};
+
+class MQEntityMenuDoorPrototype : public VXEntityTypePrototype {
+public:
+    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
+};

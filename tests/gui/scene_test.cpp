@@ -1,0 +1,344 @@
+#include "support/gui_core_fixture.h"
+
+#include "engine/game.h"
+
+namespace {
+
+class SceneTest : public GuiCoreTest {
+protected:
+    SceneTest() {
+        for (const char* name : {"a", "b", "c", "d", "e"}) {
+            Define(std::string("class probe\ntype ") + name + "\nName " + name + "\n");
+        }
+        Define("class tiptext\ntype tip\n");
+        Define("class VXMessageBox\ntype messagebox\nWidth 100\nHeight 40\n");
+        Define("class VXMessageBox\ntype other\nWidth 100\nHeight 40\n");
+    }
+
+    // A bare dialog box of the test message box class, not centred.
+    std::unique_ptr<VXEntityDialogBox> MakeBox(const std::string& typeName = "other") {
+        return Create<VXEntityDialogBox>("VXMessageBox", typeName, "DLGB");
+    }
+};
+
+TEST_F(SceneTest, ElementCountIsClampedToItsRange) {
+    struct Case {
+        const char* count;
+        size_t expected;
+    };
+    int32_t index = 0;
+    for (const Case& c : {Case{"100", 64}, Case{"-3", 0}, Case{"2", 2}}) {
+        std::string text =
+            "class 2DScene\ntype count" + std::to_string(++index) + "\nNumGUIElements " + c.count + "\n";
+        for (int n = 1; n <= 70; ++n) text += "GUIElement" + std::to_string(n) + "Ent probe,a\n";
+        auto* type = static_cast<VXEntity2DSceneType*>(Define(text));
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(type->GetElements().size(), c.expected) << c.count;
+    }
+}
+
+TEST_F(SceneTest, DrawsByPriorityStablyAndSplitsAt500) {
+    class TopScene : public VXEntity2DScene {
+    public:
+        using VXEntity2DScene::VXEntity2DScene;
+        void DrawTop() override {
+            DrawLog().push_back("top");
+            VXEntity2DScene::DrawTop();
+        }
+    };
+    auto* type = static_cast<VXEntity2DSceneType*>(Define("class 2DScene\ntype test\nNumGUIElements 6\n"
+                                                          "GUIElement1Ent probe,a\nGUIElement1Priority 500\n"
+                                                          "GUIElement2Ent probe,b\nGUIElement2Priority 10\n"
+                                                          "GUIElement3Ent probe,c\nGUIElement3Priority 499\n"
+                                                          "GUIElement4Ent probe,d\nGUIElement4Priority 10\n"
+                                                          "GUIElement5Ent probe,e\nGUIElement5Priority 2000\n"
+                                                          "GUIElement6Ent probe,missing\n"
+                                                          "GUIElement4Pos 7, 9\n"));
+    ASSERT_NE(type, nullptr);
+    TopScene scene(type);
+    EXPECT_EQ(type->GetElements().back().priority, 999);
+    VXPoint placed;
+    type->GetElements()[1].entity->GetPos(&placed);
+    EXPECT_EQ(placed.x, 0);
+    type->GetElements()[2].entity->GetPos(&placed); // "d": priority 10, listed after "b"
+    EXPECT_EQ(placed.x, 7);
+    EXPECT_EQ(placed.y, 9);
+    scene.Update(10.0f);
+    scene.Draw();
+    EXPECT_EQ(DrawLog(), (std::vector<std::string>{"b", "d", "c", "top", "a", "e"}));
+
+    // Hidden elements are skipped; a suspended scene draws nothing.
+    DrawLog().clear();
+    type->GetElements()[1].entity->SetVisible(false);
+    scene.SetSuspended(true);
+    scene.Draw();
+    EXPECT_TRUE(DrawLog().empty());
+    scene.SetSuspended(false);
+    scene.Draw();
+    EXPECT_EQ(DrawLog(), (std::vector<std::string>{"d", "c", "top", "a", "e"}));
+}
+
+TEST_F(SceneTest, ModalDialogTakesEveryEventAlone) {
+    auto scene = MakeScene("class 2DScene\ntype test\n");
+    ASSERT_NE(scene, nullptr);
+    scene->ShowMessageBox("Sure?", 7, 6);
+    auto second = MakeBox();
+    auto* secondRaw = static_cast<TestMessageBox*>(second.get());
+    scene->AddDialog(8, std::move(second), nullptr, nullptr, false);
+    ASSERT_EQ(scene->GetDialogCount(), 2);
+    auto* first = static_cast<TestMessageBox*>(scene->GetDialog(0));
+    EXPECT_EQ(first->text, "Sure?");
+    EXPECT_EQ(first->buttons, 6);
+    EXPECT_EQ(first->GetDialogId(), 7);
+    VXRect rect;
+    first->GetRect(&rect); // 5 characters: 40 x 40, centred
+    EXPECT_EQ(rect, (VXRect{300, 340, 220, 260}));
+
+    // The oldest dialog gets the key; the handler answers true although the box did not take the press.
+    EXPECT_TRUE(scene->OnKeyDown(65));
+    EXPECT_TRUE(scene->OnMouseDown({0, 0}, 1));
+    EXPECT_EQ(first->keys, (std::vector<int32_t>{65}));
+    EXPECT_TRUE(secondRaw->keys.empty());
+
+    // Enter closes it through the default callback; the next update deletes it.
+    const int32_t before = LiveBoxes();
+    EXPECT_TRUE(scene->OnKeyDown(13));
+    EXPECT_EQ(scene->GetDialogCount(), 1);
+    EXPECT_TRUE(scene->IsModal()); // stays until no dialog is left
+    EXPECT_EQ(LiveBoxes(), before);
+    scene->Update(10.0f);
+    EXPECT_EQ(LiveBoxes(), before - 1);
+    EXPECT_TRUE(scene->OnKeyUp(66));
+    secondRaw->Close(0);
+    EXPECT_FALSE(scene->IsModal());
+}
+
+TEST_F(SceneTest, WithoutModalDialogsEventsAreOfferedUntilTaken) {
+    auto scene = MakeScene("class 2DScene\ntype test\n");
+    auto first = MakeBox();
+    auto second = MakeBox();
+    auto* firstRaw = static_cast<TestMessageBox*>(first.get());
+    auto* secondRaw = static_cast<TestMessageBox*>(second.get());
+    scene->AddDialog(1, std::move(first), nullptr, nullptr, false);
+    scene->AddDialog(2, std::move(second), nullptr, nullptr, false);
+    EXPECT_FALSE(scene->OnKeyUp(66)); // nobody takes key up
+    EXPECT_TRUE(scene->OnKeyDown(66));
+    EXPECT_EQ(firstRaw->keys, (std::vector<int32_t>{66}));
+    EXPECT_TRUE(secondRaw->keys.empty());
+    // The first closes itself on Enter; the event stops there.
+    EXPECT_TRUE(scene->OnKeyDown(13));
+    EXPECT_EQ(scene->GetDialogCount(), 1);
+    EXPECT_TRUE(secondRaw->keys.empty());
+    EXPECT_FALSE(scene->OnMouseDown({0, 0}, 1)); // a press outside every box
+}
+
+TEST_F(SceneTest, CallbackDecidesWhetherADialogCloses) {
+    struct Record {
+        bool allow = false;
+        int32_t calls = 0;
+        int32_t lastId = -1;
+        int32_t lastResult = -1;
+    } record;
+    auto callback = [](void* data, VXEntityDialogBox* dialog) {
+        auto* r = static_cast<Record*>(data);
+        ++r->calls;
+        r->lastId = dialog->GetDialogId();
+        r->lastResult = dialog->GetResult();
+        return r->allow;
+    };
+    auto scene = MakeScene("class 2DScene\ntype test\n");
+    scene->ShowMessageBox("Quit?", 3, 1, callback, &record);
+    VXEntityDialogBox* box = scene->GetDialog(0);
+    box->Close(4);
+    EXPECT_EQ(record.calls, 1);
+    EXPECT_EQ(record.lastId, 3);
+    EXPECT_EQ(record.lastResult, 4);
+    EXPECT_EQ(scene->GetDialogCount(), 1);
+    EXPECT_TRUE(scene->IsModal());
+
+    record.allow = true;
+    scene->CloseAllDialogs(2);
+    EXPECT_EQ(record.lastResult, 2);
+    EXPECT_EQ(scene->GetDialogCount(), 0);
+    EXPECT_FALSE(scene->IsModal());
+    scene->CloseDialog(box); // already closed: nothing
+    EXPECT_EQ(record.calls, 2);
+}
+
+TEST_F(SceneTest, DefaultCallbackAsksTheScene) {
+    class RefusingScene : public VXEntity2DScene {
+    public:
+        using VXEntity2DScene::VXEntity2DScene;
+        bool OnDialogClose(VXEntityDialogBox* dialog) override {
+            seen.push_back(dialog->GetResult());
+            return dialog->GetResult() != 0;
+        }
+        std::vector<int32_t> seen;
+    };
+    auto* type = Define("class 2DScene\ntype test\n");
+    RefusingScene scene(type);
+    int32_t unrelated = 0;
+    // Data without a callback must not be mistaken for the scene.
+    scene.ShowMessageBox("Hi", 1, 1, nullptr, &unrelated);
+    scene.GetDialog(0)->Close(0);
+    EXPECT_EQ(scene.GetDialogCount(), 1);
+    scene.GetDialog(0)->Close(1);
+    EXPECT_EQ(scene.GetDialogCount(), 0);
+    EXPECT_EQ(scene.seen, (std::vector<int32_t>{0, 1}));
+}
+
+TEST_F(SceneTest, MissingMessageBoxTypeRaisesNothing) {
+    auto scene = MakeScene("class 2DScene\ntype test\nMessageBoxEnt VXMessageBox,nothere\n");
+    scene->ShowMessageBox("Hi", 1, 1);
+    scene->ShowInputBox("Name", "", 10, 2); // no input box class at all
+    EXPECT_EQ(scene->GetDialogCount(), 0);
+    EXPECT_FALSE(scene->IsModal());
+}
+
+TEST_F(SceneTest, TimedMessageBoxClosesWith99) {
+    auto scene = MakeScene("class 2DScene\ntype test\n");
+    int32_t result = -1;
+    auto callback = [](void* data, VXEntityDialogBox* dialog) {
+        *static_cast<int32_t*>(data) = dialog->GetResult();
+        return true;
+    };
+    scene->ShowTimedMessageBox("Wait", 25.0f, 1, 0, callback, &result);
+    scene->Update(10.0f);
+    scene->Update(10.0f);
+    EXPECT_EQ(scene->GetDialogCount(), 1);
+    scene->Update(10.0f);
+    EXPECT_EQ(scene->GetDialogCount(), 0);
+    EXPECT_EQ(result, 99);
+}
+
+TEST_F(SceneTest, TooltipFadesInHoldsAndFadesOut) {
+    auto scene =
+        MakeScene("class 2DScene\ntype test\nToolTipTextEnt tiptext,tip\nToolTipBGCol 10,20,30,255\n");
+    VXEntity2DGUIElement owner(nullptr);
+    scene->ShowTooltip(&owner, 100, 100, "Tip");
+    const VXTooltip* tip = scene->GetCurrentTooltip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->alpha, 0.0f);
+    EXPECT_EQ(tip->rect, (VXRect{100, 128, 100, 114}));
+    // Requests every tick keep it at 305 ms and let alpha rise 1 per ms.
+    for (int tick = 0; tick < 30; ++tick) {
+        scene->ShowTooltip(&owner, 100, 100, "Tip");
+        scene->Update(10.0f);
+    }
+    EXPECT_EQ(scene->GetCurrentTooltip()->alpha, 255.0f);
+    EXPECT_EQ(scene->GetCurrentTooltip()->remainingMs, 295.0f);
+    // Without requests: full for 50 ms, then alpha follows the remaining time down, then it is gone.
+    for (int tick = 0; tick < 4; ++tick) scene->Update(10.0f);
+    EXPECT_EQ(scene->GetCurrentTooltip()->alpha, 255.0f);
+    scene->Update(10.0f);
+    EXPECT_EQ(scene->GetCurrentTooltip()->alpha, 245.0f);
+    DrawLog().clear();
+    scene->Draw();
+    EXPECT_EQ(DrawLog(), (std::vector<std::string>{"tip:Tip"}));
+    for (int tick = 0; tick < 24; ++tick) scene->Update(10.0f);
+    EXPECT_EQ(scene->GetCurrentTooltip()->alpha, 5.0f);
+    scene->Update(10.0f);
+    EXPECT_EQ(scene->GetCurrentTooltip(), nullptr);
+}
+
+TEST_F(SceneTest, TooltipOfAnotherElementReplacesTheCurrentOne) {
+    auto scene = MakeScene("class 2DScene\ntype test\nToolTipTextEnt tiptext,tip\n");
+    VXEntity2DGUIElement first(nullptr);
+    VXEntity2DGUIElement second(nullptr);
+    scene->ShowTooltip(&first, 10, 10, "One");
+    scene->ShowTooltip(&second, 10, 10, "Two");
+    EXPECT_EQ(scene->GetCurrentTooltip()->text, "Two");
+    ASSERT_NE(scene->GetPreviousTooltip(), nullptr);
+    EXPECT_EQ(scene->GetPreviousTooltip()->text, "One");
+    // Changed text of the same element is measured again.
+    scene->ShowTooltip(&second, 10, 10, "Longer");
+    EXPECT_EQ(scene->GetCurrentTooltip()->rect.right, 10 + 48 + 4);
+}
+
+TEST_F(SceneTest, TooltipIsClampedOntoTheScreen) {
+    auto scene = MakeScene("class 2DScene\ntype test\nToolTipTextEnt tiptext,tip\n");
+    VXEntity2DGUIElement owners[3] = {VXEntity2DGUIElement(nullptr), VXEntity2DGUIElement(nullptr),
+                                      VXEntity2DGUIElement(nullptr)};
+    int32_t next = 0;
+    struct Case {
+        int32_t x, y;
+        VXRect rect;
+    };
+    // "Tooltip" is 56 x 10.
+    for (const Case& c : {Case{620, 475, {584, 644, 470, 484}}, Case{-20, -5, {0, 60, 0, 14}},
+                          Case{300, 200, {300, 360, 200, 214}}}) {
+        // A new owner each time: the same owner with the same text keeps its place.
+        scene->ShowTooltip(&owners[next++], c.x, c.y, "Tooltip");
+        EXPECT_EQ(scene->GetCurrentTooltip()->rect, c.rect) << c.x;
+        VXPoint textPos;
+        scene->GetSceneType()->GetTooltipText()->GetPos(&textPos);
+        EXPECT_EQ(textPos.x, c.rect.left + 2);
+    }
+}
+
+TEST_F(SceneTest, NoTooltipTextMeansNoTooltips) {
+    auto scene = MakeScene("class 2DScene\ntype test\n");
+    VXEntity2DGUIElement owner(nullptr);
+    scene->ShowTooltip(&owner, 10, 10, "Tip");
+    EXPECT_EQ(scene->GetCurrentTooltip(), nullptr);
+}
+
+TEST_F(SceneTest, CursorFollowsTheMouseAndCountsIdleTime) {
+    auto scene = MakeScene("class 2DScene\ntype test\nCursorEnt probe,a\nCursorEntPos 5, 5\n");
+    EXPECT_TRUE(scene->SetCursorVisible(true));
+    VXMouse().x = 30;
+    VXMouse().y = 40;
+    scene->Update(10.0f);
+    EXPECT_EQ(scene->GetCursorIdleTime(), 0.0f);
+    scene->Update(10.0f);
+    scene->Update(10.0f);
+    EXPECT_EQ(scene->GetCursorIdleTime(), 20.0f);
+    VXMouse().x = 31;
+    scene->Update(10.0f);
+    EXPECT_EQ(scene->GetCursorIdleTime(), 0.0f);
+    DrawLog().clear();
+    scene->Draw();
+    EXPECT_EQ(DrawLog().back(), "a");
+
+    Define("class 2DScene\ntype bare\n");
+    auto bare = Create<VXEntity2DScene>("2DScene", "bare", "SCNE");
+    EXPECT_FALSE(bare->SetCursorVisible(true));
+    EXPECT_FALSE(bare->SetCursorFrame(1));
+}
+
+} // namespace
+
+namespace {
+
+// A game whose current scene the test sets.
+class SceneHolderGame : public VXGame {
+public:
+    bool Init() override { return true; }
+    void ProcessEvents(VXEventQueue&) override {}
+    void RequestScene(const std::string&, const std::string&, int32_t) override {}
+    void SetScene(std::unique_ptr<VXEntityBase> scene) { SetCurrentScene(std::move(scene)); }
+};
+
+TEST_F(SceneTest, HoveringMoreThanHalfASecondAsksTheCurrentSceneForATooltip) {
+    Define("class 2DGUIElement\ntype tipped\ntooltip Hint\ntooltippos 12, 24\n");
+    Define("class 2DScene\ntype hover\nToolTipTextEnt tiptext,tip\n");
+    SceneHolderGame game;
+    VXScopedGlobal<VXGame> installGame(&game);
+    game.SetScene(registry.CreateEntity("2DScene", "hover", VXClassCode("SCNE")));
+    VXEntity2DScene* scene = VXEntity2DScene::FromEntity(game.GetCurrentScene());
+    ASSERT_NE(scene, nullptr);
+    auto element = Create<VXEntity2DGUIElement>("2DGUIElement", "tipped", "GUIE");
+    element->SetRect(100, 100, 50, 50);
+    VXMouse().x = 120;
+    VXMouse().y = 130;
+    for (int tick = 0; tick < 50; ++tick) element->Update(10.0f);
+    EXPECT_EQ(scene->GetCurrentTooltip(), nullptr); // exactly 500 ms: not yet
+    element->Update(10.0f);
+    ASSERT_NE(scene->GetCurrentTooltip(), nullptr);
+    EXPECT_EQ(scene->GetCurrentTooltip()->text, "Hint");
+    EXPECT_EQ(scene->GetCurrentTooltip()->rect.left, 132);
+    EXPECT_EQ(scene->GetCurrentTooltip()->rect.top, 154);
+    game.SetScene(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,386 @@
+#include "engine/event.h"
+#include "files/buffer.h"
+#include "game/web_page.h"
+#include "gui/dialog_box.h"
+#include "play/board_file.h"
+#include "support/play_scene_fixture.h"
+
+namespace playscene {
+namespace {
+
+const char* const kLevelButtons[] = {"Level1Btn",  "Level10Btn", "Level20Btn", "Level30Btn", "Level40Btn",
+                                     "Level50Btn", "Level60Btn", "Level70Btn", "Level80Btn", "Level90Btn"};
+
+// Four colour-1 stones far apart: a group stays possible, none exists.
+MQBoard QuietBoard() {
+    std::vector<std::string> rows(13, "");
+    rows[11] = ".1...1...1...1";
+    rows[12] = "717.717.717.717";
+    return BoardOf(rows);
+}
+
+// Three triangles of each colour: no group of four can ever be made.
+MQBoard HopelessBoard() {
+    std::vector<std::string> rows(13, "");
+    rows[11] = ".1.2.3.4.5.6";
+    rows[12] = ".2.3.4.5.6.1";
+    return BoardOf(rows);
+}
+
+// Whole files written in the boards format, padded with filler boards to the required byte total.
+std::string BoardsFile(std::vector<MQBoard> boards) {
+    uint32_t sum = 0;
+    for (const MQBoard& board : boards) sum += BoardBodySum(board);
+    constexpr uint32_t kHeader = kMQBoardRows + kMQBoardCols;
+    constexpr uint32_t kMostKinds = 6 * kMQBoardCells;
+    while (sum < kMQBoardsBodySum) {
+        const uint32_t needed = kMQBoardsBodySum - sum;
+        uint32_t left = std::min(needed - kHeader, kMostKinds);
+        // Never leave less than one more board's header to fill.
+        if (needed - kHeader - left > 0 && needed - kHeader - left <= kHeader) left -= kHeader + 1;
+        MQBoard filler;
+        for (int32_t cell = 0; cell < kMQBoardCells && left > 0; ++cell) {
+            const uint32_t kind = std::min<uint32_t>(left, 6);
+            filler.SetKind(cell / kMQBoardCols, cell % kMQBoardCols, static_cast<int32_t>(kind));
+            left -= kind;
+        }
+        sum += BoardBodySum(filler);
+        boards.push_back(filler);
+    }
+    VXBuffer buffer;
+    EXPECT_TRUE(WriteBoards(buffer, boards));
+    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.Tell());
+}
+
+class FlowTest : public PlaySceneTest {
+protected:
+    void SetUp() override {
+        PlaySceneTest::SetUp();
+        definitions = {"class MQMenuDoor\ntype door\n", "class MQAbacus\ntype abacus\n",
+                       "class VXMessageBox\ntype messagebox\n"};
+        // A readable boards file, so no error box holds up the flow; tests then choose their boards.
+        files.push_back({"Boards\\BoardsFree.mq", BoardsFile({QuietBoard()})});
+        sceneKeys = "MenuBackgroundEnt MQMenuDoor,door\nAbacusEnt MQAbacus,abacus\n"
+                    "StartModeBtnEnt Clickable,button\nStartModeBtnEntPos 500,400\n"
+                    "EndGameBtnEnt Clickable,button\nEndGameBtnEntPos 500,300\n"
+                    "ActionBtnEnt Clickable,button\nActionBtnEntPos 500,200\n"
+                    "PuzzleBtnEnt Clickable,button\nPuzzleBtnEntPos 500,100\n";
+    }
+
+    void StartWithHighScores(bool highScoresDefined) {
+        if (highScoresDefined) definitions.push_back("class MQHighScoresScene\ntype highscores\n");
+        Start();
+        for (MQGameElement which : {MQGE_StartModeBtn, MQGE_EndGameBtn, MQGE_ActionBtn, MQGE_PuzzleBtn})
+            scene->Element(which)->SetSize(40, 20);
+        // The mode buttons start fully shown, as after the opening fade.
+        scene->Element(MQGE_PuzzleBtn)->SetAlpha(255);
+    }
+
+    void PressAt(MQGameElement which, bool up = false) {
+        VXPoint at;
+        scene->Element(which)->GetPos(&at);
+        at.x += 5;
+        at.y += 5;
+        if (up) {
+            scene->OnMouseUp(at, 1);
+        } else {
+            scene->OnMouseDown(at, 1);
+        }
+    }
+
+    // Opening sequence: the door comes down, the menu shows.
+    void ReachMenu() {
+        for (int32_t i = 0; i < 10 && scene->state != MQSTATE_Menu; ++i) Tick();
+        ASSERT_EQ(scene->state, MQSTATE_Menu);
+    }
+};
+
+TEST_F(FlowTest, FromTheMenuThroughTwoLevelsToTheWonGame) {
+    StartWithHighScores(true);
+    EXPECT_EQ(scene->state, MQSTATE_Opening);
+    UseBoards({QuietBoard(), QuietBoard()});
+    scene->difficulty = 2;
+    ReachMenu();
+    EXPECT_EQ(Played(MQGS_CloseDoor), 1);
+    ASSERT_FALSE(game.music.empty());
+    EXPECT_EQ(game.music.back(), std::make_pair(1, 2000.0f));
+
+    PressAt(MQGE_StartModeBtn);
+    EXPECT_EQ(scene->state, MQSTATE_Starting);
+    scene->Element(MQGE_PuzzleBtn)->SetAlpha(0); // the menu has faded out
+    for (int32_t i = 0; i < 10 && scene->state != MQSTATE_Playing; ++i) Tick();
+    ASSERT_EQ(scene->state, MQSTATE_Playing);
+    EXPECT_EQ(Played(MQGS_OpenDoor), 1);
+    ASSERT_EQ(game.stops.size(), 1u);
+    EXPECT_FLOAT_EQ(game.stops[0], 5000.0f);
+    EXPECT_EQ(scene->levelIndex, 0);
+    EXPECT_EQ(scene->goal, 10u) << "Hard: 8 triangles rounded up to tens";
+    EXPECT_FALSE(scene->Element(MQGE_EndGameBtn)->IsDisabled());
+
+    scene->goal = 4;
+    scene->cutCount = 4;
+    Tick();
+    EXPECT_EQ(scene->levelIndex, 1) << "the next board follows";
+    EXPECT_EQ(scene->state, MQSTATE_Playing);
+    EXPECT_EQ(scene->cutCount, 0u);
+
+    scene->score = 1234;
+    scene->goal = 4;
+    scene->cutCount = 4;
+    Tick();
+    const MQPendingHighScore& pending = MQGetPendingHighScore();
+    EXPECT_TRUE(pending.pending);
+    EXPECT_EQ(pending.score, 1234u);
+    EXPECT_EQ(pending.level, 2u);
+    EXPECT_EQ(pending.congrats[0], "Congratulations! You won the game and scored 1234 points!");
+    ASSERT_EQ(game.requested.size(), 1u) << "without the congratulations scene, straight to the high scores";
+    EXPECT_EQ(game.requested[0], "MQHighScoresScene,highscores");
+}
+
+class GameOverTest : public FlowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GameOverTest, LeavesThePendingScoreAndAsksBeforeLeaving) {
+    const bool highScoresDefined = GetParam();
+    StartWithHighScores(highScoresDefined);
+    scene->difficulty = 2;
+    Play({HopelessBoard(), QuietBoard()}, 1, 0);
+    scene->score = 500;
+    Tick();
+    ASSERT_EQ(scene->state, MQSTATE_GameOver);
+    const MQPendingHighScore& pending = MQGetPendingHighScore();
+    EXPECT_TRUE(pending.pending);
+    EXPECT_EQ(pending.score, 500u);
+    EXPECT_EQ(pending.level, 1u);
+    EXPECT_EQ(pending.mode, 1);
+    EXPECT_EQ(pending.difficulty, 2);
+    EXPECT_EQ(pending.congrats[0], "Congratulations! You scored 500 points!");
+    EXPECT_TRUE(pending.congrats[1].empty());
+
+    Tick();
+    VXEntityDialogBox* box = TopDialog();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetDialogId(), MQDLG_GameOver);
+    box->Close(VXEntityMessageBox::kResultOK);
+    if (highScoresDefined) {
+        ASSERT_EQ(game.requested.size(), 1u);
+        EXPECT_EQ(game.requested[0], "MQHighScoresScene,highscores");
+    } else {
+        EXPECT_TRUE(game.requested.empty());
+        EXPECT_EQ(scene->state, MQSTATE_Opening) << "no high score scene: back to the menu";
+        EXPECT_EQ(scene->score, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HighScoreScene, GameOverTest, ::testing::Bool());
+
+TEST_F(FlowTest, AHopelessLevelWarnsOnceWhileAGroupIsStillPossible) {
+    StartWithHighScores(false);
+    MQGetOptions().showWarning = 1;
+    Play({QuietBoard()}, 0);
+    scene->goal = 40; // 8 triangles can never give 40
+    Tick();
+    EXPECT_EQ(scene->state, MQSTATE_Warning);
+    EXPECT_TRUE(scene->warned);
+    EXPECT_TRUE(MQGetPendingHighScore().pending);
+    Tick();
+    EXPECT_EQ(scene->state, MQSTATE_Playing) << "no warning box defined: play goes on";
+    Tick();
+    EXPECT_EQ(scene->state, MQSTATE_Playing) << "warned once per level";
+
+    scene->goal = 8; // reachable: 3 per lone stone
+    scene->warned = false;
+    Tick();
+    EXPECT_EQ(scene->state, MQSTATE_Playing);
+    EXPECT_FALSE(scene->warned);
+}
+
+TEST_F(FlowTest, EndGameQuestionReturnsToTheMenuOnlyOnYes) {
+    StartWithHighScores(false);
+    Play({QuietBoard(), QuietBoard()}, 0, 1);
+    scene->goal = 100;
+    scene->Element(MQGE_EndGameBtn)->SetDisabled(false);
+    for (int32_t result : {VXEntityMessageBox::kResultNo, VXEntityMessageBox::kResultYes}) {
+        PressAt(MQGE_EndGameBtn, true);
+        VXEntityDialogBox* box = TopDialog();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetDialogId(), MQDLG_EndGame);
+        box->Close(result);
+        Tick();
+        if (result == VXEntityMessageBox::kResultNo) {
+            EXPECT_EQ(scene->state, MQSTATE_Playing);
+            EXPECT_EQ(scene->levelIndex, 1);
+        } else {
+            EXPECT_NE(scene->state, MQSTATE_Playing);
+            EXPECT_EQ(scene->levelIndex, 0);
+            EXPECT_TRUE(scene->Element(MQGE_EndGameBtn)->IsDisabled());
+        }
+    }
+}
+
+TEST_F(FlowTest, ActionModeDropsRandomDifficultyAndShowsTheFirePool) {
+    sceneKeys += "LavaPoolEnt 2DGUIElement,plain\nFirePoolEnt 2DGUIElement,plain\n";
+    StartWithHighScores(false);
+    ReachMenu();
+    scene->difficulty = 3;
+    PressAt(MQGE_ActionBtn);
+    EXPECT_EQ(scene->mode, 1);
+    EXPECT_EQ(scene->difficulty, 0);
+    EXPECT_TRUE(scene->Element(MQGE_FirePool)->IsVisible());
+    EXPECT_FALSE(scene->Element(MQGE_LavaPool)->IsVisible());
+    PressAt(MQGE_PuzzleBtn);
+    EXPECT_EQ(scene->mode, 0);
+    EXPECT_TRUE(scene->Element(MQGE_LavaPool)->IsVisible());
+}
+
+TEST_F(FlowTest, PauseKeyStopsPlayAndRestoresTheState) {
+    StartWithHighScores(false);
+    Play({QuietBoard()}, 0);
+    scene->goal = 100;
+    EXPECT_FALSE(scene->OnKeyDown('p')) << "not taken";
+    EXPECT_EQ(scene->state, MQSTATE_Paused);
+    EXPECT_FALSE(sound.IsSoundEnabled());
+    Tick(1000.0f);
+    EXPECT_EQ(scene->state, MQSTATE_Paused);
+    scene->OnKeyDown('P');
+    EXPECT_EQ(scene->state, MQSTATE_Playing);
+    EXPECT_TRUE(sound.IsSoundEnabled());
+}
+
+// The web button leaves full screen first (through the game's own F7), then asks for the maker's page.
+TEST_F(FlowTest, WebButtonLeavesFullScreenBeforeOpeningTheMakersPage) {
+    sceneKeys += "WebBtnEnt Clickable,button\nWebBtnEntPos 500,20\n";
+    StartWithHighScores(false);
+    scene->Element(MQGE_WebBtn)->SetSize(40, 20);
+    ReachMenu();
+    VXEventQueue queue;
+    VXScopedGlobal<VXEventQueue> queueInstalled{&queue};
+    std::vector<std::string> opened;
+    std::vector<size_t> queuedBeforeOpening;
+    struct OpenerReset {
+        ~OpenerReset() { VXSetWebPageOpener({}); }
+    } openerReset;
+    VXSetWebPageOpener([&](const std::string& url) {
+        opened.push_back(url);
+        queuedBeforeOpening.push_back(queue.Size());
+    });
+
+    MQGetOptions().fullScreen = 1;
+    PressAt(MQGE_WebBtn);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "https://www.harrowfen.net/tessarine");
+    EXPECT_EQ(queuedBeforeOpening[0], 1u) << "F7 is queued before the page opens";
+    ASSERT_EQ(queue.Size(), 1u);
+    EXPECT_EQ(queue.Pop(), (VXEvent{VXEVENT_KEY_DOWN, VXKEY_F7}));
+
+    MQGetOptions().fullScreen = 0;
+    PressAt(MQGE_WebBtn);
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(queue.Empty()) << "a window needs no F7";
+}
+
+// Ending a paused game must not leave the game silent.
+TEST_F(FlowTest, EndingAPausedGameGivesTheSoundBack) {
+    StartWithHighScores(false);
+    Play({QuietBoard()}, 0);
+    scene->goal = 100;
+    scene->OnKeyDown('p');
+    ASSERT_EQ(scene->state, MQSTATE_Paused);
+    ASSERT_FALSE(sound.IsSoundEnabled());
+    scene->ResetToMenu();
+    EXPECT_TRUE(sound.IsSoundEnabled());
+}
+
+class LevelButtonTest : public PlaySceneTest {
+protected:
+    void SetUp() override {
+        PlaySceneTest::SetUp();
+        for (int32_t i = 0; i < 10; ++i) {
+            const std::string type = "level" + std::to_string(i);
+            definitions.push_back("class Clickable\ntype " + type + "\n");
+            sceneKeys += std::string(kLevelButtons[i]) + "Ent Clickable," + type + "\n";
+            sceneKeys += std::string(kLevelButtons[i]) + "EntPos " + std::to_string(20 * i) + ",0\n";
+        }
+        Start();
+    }
+
+    std::string Tooltip(int32_t set) {
+        std::string text;
+        scene->Element(static_cast<MQGameElement>(MQGE_Level1Btn + set))->GetString(1, &text);
+        return text;
+    }
+    bool Disabled(int32_t set) {
+        return scene->Element(static_cast<MQGameElement>(MQGE_Level1Btn + set))->IsDisabled();
+    }
+};
+
+TEST_F(LevelButtonTest, SetsOpenOnlyAfterThePreviousSetAndWhenTheBoardsHoldThem) {
+    UseBoards(std::vector<MQBoard>(100, QuietBoard()));
+    scene->RefreshLevelButtons();
+    EXPECT_FALSE(Disabled(0));
+    EXPECT_EQ(Tooltip(0), "Click here to start from level 1");
+    for (int32_t set = 1; set < 10; ++set) {
+        EXPECT_TRUE(Disabled(set)) << set;
+        EXPECT_EQ(Tooltip(set),
+                  "You cannot start from this level yet.\r\nYou must complete the previous levels first.");
+    }
+    EXPECT_EQ(scene->selectedSet, 0);
+
+    // Set 0 completed in Puzzle / Medium (row 1).
+    scene->setScores.entries[1][0] = 900;
+    scene->RefreshLevelButtons();
+    EXPECT_FALSE(Disabled(1));
+    EXPECT_EQ(Tooltip(1), "Click here to start from level 10");
+    EXPECT_TRUE(Disabled(2));
+    EXPECT_EQ(scene->selectedSet, 1);
+    EXPECT_EQ(scene->firstLevel, 9);
+    EXPECT_EQ(scene->lastLevel, 18);
+
+    // Another row (Easy) knows nothing of it.
+    scene->difficulty = 0;
+    scene->RefreshLevelButtons();
+    EXPECT_TRUE(Disabled(1));
+    EXPECT_EQ(scene->selectedSet, 0);
+
+    // Levels the boards file does not hold cannot be started.
+    scene->difficulty = 1;
+    UseBoards(std::vector<MQBoard>(5, QuietBoard()));
+    scene->RefreshLevelButtons();
+    EXPECT_TRUE(Disabled(1));
+    EXPECT_EQ(scene->selectedSet, 0);
+}
+
+TEST_F(LevelButtonTest, PassingTheLastLevelOfASetCompletesIt) {
+    UseBoards(std::vector<MQBoard>(20, QuietBoard()));
+    scene->levelIndex = 8;
+    scene->StartLevel();
+    scene->earnedScore = 777;
+    scene->cutCount = scene->goal;
+    Tick();
+    EXPECT_EQ(scene->levelIndex, 9);
+    EXPECT_EQ(scene->setScores.entries[1][0], 777u);
+}
+
+TEST_F(PlaySceneTest, BoardsFileLoadsOrTheGameQuitsAfterSayingSo) {
+    files.push_back({"Boards\\BoardsFree.mq", BoardsFile({QuietBoard()})});
+    definitions.push_back("class VXMessageBox\ntype messagebox\n");
+    Start();
+    EXPECT_TRUE(scene->boardsLoaded);
+    EXPECT_GE(scene->boards.size(), 2u);
+    EXPECT_EQ(scene->board.KindAt(11, 1), 1) << "board 0 shows under the menu";
+    EXPECT_EQ(scene->GetDialogCount(), 0);
+}
+
+TEST_F(PlaySceneTest, MissingBoardsFileShowsTheErrorAndQuits) {
+    definitions.push_back("class VXMessageBox\ntype messagebox\n");
+    Start();
+    EXPECT_FALSE(scene->boardsLoaded);
+    VXEntityDialogBox* box = TopDialog();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetDialogId(), MQDLG_BoardError);
+    EXPECT_FALSE(game.quitRequested);
+    box->Close(VXEntityMessageBox::kResultOK);
+    EXPECT_TRUE(game.quitRequested);
+}
+
+} // namespace
+} // namespace playscene

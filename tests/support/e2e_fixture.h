@@ -1,0 +1,166 @@
+#pragma once
+// The world of the in-process end-to-end tests: the real archive the build wrote, mounted in a file
+// system of its own, with a created memory screen, the resource cache, a memory sound manager, settings
+// (and so the log) in a temporary folder, and a registry holding every entity class of the game.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/class_table.h"
+#include "app/mq_game.h"
+#include "base/globals.h"
+#include "base/log.h"
+#include "engine/main_loop.h"
+#include "engine/timer.h"
+#include "entity/registry.h"
+#include "files/archive_manager.h"
+#include "files/buffer.h"
+#include "files/file_system.h"
+#include "files/loose_file_manager.h"
+#include "support/temp_folder.h"
+#include "platform/headless/headless_back_end.h"
+#include "platform/headless/memory_screen.h"
+#include "platform/headless/memory_settings_manager.h"
+#include "platform/headless/memory_sound_manager.h"
+#include "resources/resource_cache.h"
+
+using support::TempFolder;
+
+inline const std::string kE2EDataDir = TESSARINE_BINARY_DIR "/share/tessarine/";
+inline const std::string kE2EArchive = kE2EDataDir + "Tessarine.vxa";
+inline const std::string kE2EScreenshotDir = TESSARINE_BINARY_DIR "/screenshots/";
+
+// Files held in memory under their exact names (pictures a test paints itself).
+class E2EMemoryFiles : public VXFileManager {
+public:
+    void Put(const std::string& name, VXBuffer& written) {
+        files[name].assign(written.GetData(), written.GetData() + written.Tell());
+    }
+    VXFile* OpenFile(const std::string& name, uint32_t) override {
+        auto found = files.find(name);
+        if (found == files.end()) return nullptr;
+        auto buffer = std::make_unique<VXBuffer>();
+        buffer->Allocate(static_cast<uint32_t>(found->second.size()), 0);
+        std::memcpy(buffer->GetData(), found->second.data(), found->second.size());
+        VXFile* file = buffer.get();
+        open.emplace(file, std::move(buffer));
+        return file;
+    }
+    int32_t CloseFile(VXFile* file) override { return open.erase(file) > 0 ? 1 : 2; }
+    void FindFiles(const std::string&, const std::string&, bool, std::list<std::string>&) override {}
+
+private:
+    std::map<std::string, std::vector<uint8_t>> files;
+    std::map<VXFile*, std::unique_ptr<VXBuffer>> open;
+};
+
+class ArchiveWorld : public ::testing::Test {
+protected:
+    ArchiveWorld() : settings("Harrowfen", "Tessarine", folder.Path()) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(kE2EArchive)) << kE2EArchive << " is not built";
+        VXScreenSettings screenSettings;
+        ASSERT_TRUE(screen.Create(&screenSettings, "Tessarine"));
+        // The archive file itself is read through a plain-file manager rooted at the data folder.
+        archiveOpener.SetRoot(kE2EDataDir);
+        auto archiveManager = std::make_unique<VXArchiveManager>(&archiveOpener, "Tessarine.vxa");
+        archive = archiveManager.get();
+        ASSERT_TRUE(archive->IsOpen());
+        AddManagers();
+        fileSystem.AddManager(std::move(archiveManager), "");
+        MQRegisterEntityClasses(registry);
+    }
+    void TearDown() override { registry.Clear(); }
+
+    // Managers asked before the archive; none by default.
+    virtual void AddManagers() {}
+
+    // Every stored name of the archive, in archive order.
+    std::vector<std::string> ArchiveNames() {
+        std::vector<VXArchiveEntry> entries;
+        EXPECT_TRUE(archive->ListEntries(entries));
+        std::vector<std::string> names;
+        for (const VXArchiveEntry& entry : entries) names.push_back(entry.name);
+        return names;
+    }
+    // What the engine wrote to log.txt so far.
+    static std::string LogText() {
+        std::ifstream in(VXLogFilePath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    TempFolder folder;
+    VXMemorySettingsManager settings;
+    VXMemoryScreen2D screen;
+    VXMemorySoundManager sound;
+    VXResourceCache cache;
+    VXLooseFileManager archiveOpener;
+    VXArchiveManager* archive = nullptr; // owned by the file system
+    VXFileSystem fileSystem;
+    VXEntityTypeRegistry registry;
+    VXScopedFileSystem installFileSystem{&fileSystem};
+    VXScopedGlobal<VXSettingsManager> installSettings{&settings};
+    VXScopedLogFolder logFolder{settings.GetUserDataFolder("")};
+    VXScopedGlobal<VXScreen2D> installScreen{&screen};
+    VXScopedGlobal<VXSoundManager> installSound{&sound};
+    VXScopedGlobal<VXResourceCache> installCache{&cache};
+    VXScopedGlobal<VXEntityTypeRegistry> installRegistry{&registry};
+};
+
+// Runs in the data folder, as the game does, and goes back afterwards.
+class DataFolderAsWorkingDirectory {
+public:
+    DataFolderAsWorkingDirectory() : previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(kE2EDataDir);
+    }
+    ~DataFolderAsWorkingDirectory() { std::filesystem::current_path(previous); }
+
+private:
+    std::filesystem::path previous;
+};
+
+// Waiting moves the virtual clock; while the loading thread works, a little real time passes too, so the
+// virtual seconds do not race far ahead of it.
+class VirtualPump : public VXMessagePump {
+public:
+    VirtualPump(VXVirtualClock& clock, const MQGame& game) : clock(clock), game(game) {}
+    bool IsMessagePending() override { return false; }
+    bool DispatchPending(int32_t*) override { return true; }
+    void WaitForMessage(uint32_t milliseconds) override {
+        if (!game.loadingDone) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        clock.Advance(milliseconds);
+    }
+    void SleepMilliseconds(uint32_t milliseconds) override { clock.Advance(milliseconds); }
+
+private:
+    VXVirtualClock& clock;
+    const MQGame& game;
+};
+
+// The headless back end with the virtual pump and its settings in the given folder.
+class E2EBackEnd : public VXHeadlessBackEnd {
+public:
+    explicit E2EBackEnd(const std::string& settingsDir) : VXHeadlessBackEnd(MakeOptions(settingsDir)) {}
+    std::unique_ptr<VXMessagePump> CreateMessagePump(VXGame& game, VXScreen2D&, VXEventQueue&) override {
+        return std::make_unique<VirtualPump>(GetVirtualClock(), static_cast<MQGame&>(game));
+    }
+
+private:
+    static VXHeadlessOptions MakeOptions(const std::string& settingsDir) {
+        VXHeadlessOptions options;
+        options.settingsDir = settingsDir;
+        return options;
+    }
+};
