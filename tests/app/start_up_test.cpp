@@ -10,7 +10,6 @@
 #include "base/globals.h"
 #include "base/log.h"
 #include "engine/event.h"
-#include "support/entity_fixture.h"
 #include "entity/registry.h"
 #include "files/file_system.h"
 #include "game/options.h"
@@ -18,6 +17,7 @@
 #include "platform/headless/memory_screen.h"
 #include "platform/headless/memory_settings_manager.h"
 #include "platform/headless/memory_sound_manager.h"
+#include "support/entity_fixture.h"
 
 namespace {
 

@@ -1,4 +1,3 @@
-#include "support/engine_fakes.h"
 #include "base/globals.h"
 #include "engine/event.h"
 #include "engine/frame.h"
@@ -7,6 +6,7 @@
 #include "engine/timer.h"
 #include "render/screen.h"
 #include "resources/resource_cache.h"
+#include "support/engine_fakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "support/engine_fakes.h"
 #include "base/globals.h"
 #include "engine/game.h"
 #include "engine/random.h"
 #include "resources/resource_cache.h"
+#include "support/engine_fakes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/entity_fixture.h"
 #include "platform/headless/memory_settings_manager.h"
+#include "support/entity_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The boards file loader: its five messages, the boards it keeps, and lengths bounded by the file.
 
-#include "support/entity_fixture.h"
 #include "play/board_file.h"
+#include "support/entity_fixture.h"
 
 #include <gtest/gtest.h>
 

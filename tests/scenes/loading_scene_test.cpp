@@ -8,10 +8,10 @@
 #include "base/globals.h"
 #include "engine/event.h"
 #include "engine/game.h"
-#include "support/entity_fixture.h"
 #include "entity/registry.h"
 #include "gui/element.h"
 #include "platform/headless/memory_screen.h"
+#include "support/entity_fixture.h"
 
 namespace {
 

@@ -28,12 +28,12 @@
 #include "files/buffer.h"
 #include "files/file_system.h"
 #include "files/loose_file_manager.h"
-#include "support/temp_folder.h"
 #include "platform/headless/headless_back_end.h"
 #include "platform/headless/memory_screen.h"
 #include "platform/headless/memory_settings_manager.h"
 #include "platform/headless/memory_sound_manager.h"
 #include "resources/resource_cache.h"
+#include "support/temp_folder.h"
 
 using support::TempFolder;
 

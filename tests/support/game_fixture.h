@@ -13,13 +13,13 @@
 #include "base/globals.h"
 #include "base/log.h"
 #include "engine/event.h"
-#include "support/entity_fixture.h"
 #include "entity/registry.h"
 #include "game/options.h"
 #include "gui/scene.h"
 #include "platform/headless/memory_screen.h"
 #include "platform/headless/memory_settings_manager.h"
 #include "platform/headless/memory_sound_manager.h"
+#include "support/entity_fixture.h"
 
 // Pixels of a test picture: the scene's tag ORed with the row (Axis 0) or column (Axis 1) index.
 constexpr uint16_t kOldTag = 0x4000;

@@ -14,7 +14,6 @@
 
 #include "base/globals.h"
 #include "engine/game.h"
-#include "support/entity_fixture.h"
 #include "entity/registry.h"
 #include "files/file_system.h"
 #include "game/options.h"
@@ -25,6 +24,7 @@
 #include "play/menu_door.h"
 #include "resources/resource_cache.h"
 #include "sound/sound_manager.h"
+#include "support/entity_fixture.h"
 
 namespace playscene {
 

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "base/globals.h"
-#include "support/entity_fixture.h"
 #include "entity/registry.h"
 #include "files/buffer.h"
 #include "files/file_system.h"
@@ -21,6 +20,7 @@
 #include "play/menu_door.h"
 #include "render/image_writers.h"
 #include "resources/resource_cache.h"
+#include "support/entity_fixture.h"
 
 namespace playwidgets {
 

@@ -8,10 +8,10 @@
 #include "engine/input.h"
 #include "engine/settings_manager.h"
 #include "files/file.h"
-#include "support/temp_folder.h"
 #include "render/image_formats.h"
 #include "render/screen.h"
 #include "sound/sound_manager.h"
+#include "support/temp_folder.h"
 #include "support/wave_bytes.h"
 
 #include <gtest/gtest.h>
