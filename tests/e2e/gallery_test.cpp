@@ -12,10 +12,16 @@
 #include <vector>
 
 #include "entity/definition.h"
+#include "gui/button.h"
+#include "gui/counter.h"
 #include "gui/dialog_box.h"
 #include "gui/fps_text.h"
 #include "gui/message_box.h"
+#include "gui/progress_bar.h"
 #include "gui/scene.h"
+#include "gui/sprite_anim.h"
+#include "gui/text.h"
+#include "gui/toggle_button.h"
 #include "render/image_formats.h"
 #include "render/image_writers.h"
 
@@ -156,18 +162,21 @@ TEST_F(GalleryTest, EveryWidgetDrawsItselfOverTheBackground) {
     }
 
     // Elements keep definition order (all but the background share one priority).
-    Element(type, 11)->SetString(1282, "Sprites: plain, scrolling, animated, still");
-    Element(type, 16)->SetString(1282, "Buttons: normal, hovered, stuck down, disabled");
-    Element(type, 21)->SetString(1282, "Toggles: off, on, detail low, medium, high");
-    Element(type, 8)->SetInt(2561, 4213);
-    Element(type, 9)->SetFloat(784, 0.6f);
-    Element(type, 10)->SetFloat(784, 0.35f);
-    Element(type, 15)->SetUInt(774, 1);
-    Element(type, 19)->SetUInt(2305, 1);
+    Element(type, 11)->SetString(VXEntity2DGUIText::kPropertyText,
+                                 "Sprites: plain, scrolling, animated, still");
+    Element(type, 16)->SetString(VXEntity2DGUIText::kPropertyText,
+                                 "Buttons: normal, hovered, stuck down, disabled");
+    Element(type, 21)->SetString(VXEntity2DGUIText::kPropertyText,
+                                 "Toggles: off, on, detail low, medium, high");
+    Element(type, 8)->SetInt(VXEntity2DGUICounter::kPropertyValue, 4213);
+    Element(type, 9)->SetFloat(VXEntity2DGUIProgressBar::kPropertyFraction, 0.6f);
+    Element(type, 10)->SetFloat(VXEntity2DGUIProgressBar::kPropertyFraction, 0.35f);
+    Element(type, 15)->SetUInt(VXEntity2DGUIAnimSprite::kPropertyFrame, 1);
+    Element(type, 19)->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, 1);
     Element(type, 20)->SetDisabled(true);
-    Element(type, 23)->SetInt(1025, 1);
-    Element(type, 25)->SetInt(1025, 1);
-    Element(type, 26)->SetInt(1025, 2);
+    Element(type, 23)->SetInt(VXEntity2DGUIToggleButton::kPropertyState, 1);
+    Element(type, 25)->SetInt(VXEntity2DGUIToggleButton::kPropertyState, 1);
+    Element(type, 26)->SetInt(VXEntity2DGUIToggleButton::kPropertyState, 2);
     VXSetFrameRateShown(true);
 
     // The two boxes are raised without holding the scene (a modal box would freeze every widget behind
@@ -212,8 +221,8 @@ TEST_F(GalleryTest, EveryWidgetDrawsItselfOverTheBackground) {
         element->GetRect(&rect);
         if (rect.right <= rect.left || rect.bottom <= rect.top) {
             int32_t width = 0, height = 0;
-            if (!element->GetInt(1286, &width) || width <= 0) width = 300;
-            if (!element->GetInt(1287, &height) || height <= 0) height = 20;
+            if (!element->GetInt(VXEntity2DGUIText::kPropertyWidth, &width) || width <= 0) width = 300;
+            if (!element->GetInt(VXEntity2DGUIText::kPropertyHeight, &height) || height <= 0) height = 20;
             rect = {rect.left - width / 2, rect.left + width, rect.top, rect.top + height};
         }
         SCOPED_TRACE("element " + std::to_string(i + 1) + " at " + std::to_string(rect.left) + "," +

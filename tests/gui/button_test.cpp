@@ -1,3 +1,7 @@
+#include "gui/button.h"
+#include "gui/element.h"
+#include "gui/sprite.h"
+#include "gui/toggle_button.h"
 #include "support/widget_fixture.h"
 
 namespace guitest {
@@ -49,11 +53,11 @@ TEST_F(ButtonTest, TakesItsSizeFromTheMainImageAndAnswersForIt) {
     button->GetRect(&rect);
     EXPECT_EQ(rect, (VXRect{100, 140, 100, 120}));
     uint32_t width = 0;
-    EXPECT_TRUE(button->GetUInt(769, &width));
+    EXPECT_TRUE(button->GetUInt(VXEntity2DGUISprite::kPropertyImageWidth, &width));
     EXPECT_EQ(width, 40u);
     uint32_t stuck = 7;
-    EXPECT_TRUE(button->SetUInt(2305, 1));
-    EXPECT_TRUE(button->GetUInt(2305, &stuck));
+    EXPECT_TRUE(button->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, 1));
+    EXPECT_TRUE(button->GetUInt(VXEntity2DGUIButton::kPropertyStuckDown, &stuck));
     EXPECT_EQ(stuck, 1u);
     EXPECT_TRUE(button->IsPressed());
 }
@@ -133,7 +137,7 @@ TEST_P(ButtonDrawTest, ChoosesImages) {
     const DrawCase& c = GetParam();
     auto button = MakeButton(c.typeName);
     ASSERT_NE(button, nullptr);
-    button->SetUInt(2305, c.stuck ? 1 : 0);
+    button->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, c.stuck ? 1 : 0);
     if (c.hover)
         MoveMouse(120, 110, c.held);
     else
@@ -175,7 +179,7 @@ TEST_F(ButtonTest, MissingImagesAndSoundsAreSilentlyLeftOut) {
     EXPECT_TRUE(button->Draw());
     EXPECT_FALSE(button->Click({101, 101})); // no image: no area to hit
     uint32_t width = 5;
-    EXPECT_FALSE(button->GetUInt(769, &width));
+    EXPECT_FALSE(button->GetUInt(VXEntity2DGUISprite::kPropertyImageWidth, &width));
     EXPECT_EQ(width, 5u);
 }
 
@@ -199,7 +203,7 @@ protected:
     }
     int32_t State(VXEntity2DGUIToggleButton& toggle) {
         int32_t state = -1;
-        EXPECT_TRUE(toggle.GetInt(1025, &state));
+        EXPECT_TRUE(toggle.GetInt(VXEntity2DGUIToggleButton::kPropertyState, &state));
         return state;
     }
 };
@@ -222,7 +226,7 @@ TEST_F(ToggleTest, SettingTheStateClampsToTheLastState) {
     auto toggle = Make<VXEntity2DGUIToggleButton>("togglebutton", "Three");
     ASSERT_NE(toggle, nullptr);
     for (auto [value, expected] : {std::pair{7, 2}, std::pair{1, 1}, std::pair{-5, 0}}) {
-        EXPECT_TRUE(toggle->SetInt(1025, value));
+        EXPECT_TRUE(toggle->SetInt(VXEntity2DGUIToggleButton::kPropertyState, value));
         EXPECT_EQ(State(*toggle), expected) << value;
     }
 }
@@ -230,16 +234,16 @@ TEST_F(ToggleTest, SettingTheStateClampsToTheLastState) {
 TEST_F(ToggleTest, TakesSizeAndTooltipOfTheCurrentStateAndForwardsSizesToStateZero) {
     auto toggle = Make<VXEntity2DGUIToggleButton>("togglebutton", "Three");
     ASSERT_NE(toggle, nullptr);
-    toggle->SetInt(1025, 1);
+    toggle->SetInt(VXEntity2DGUIToggleButton::kPropertyState, 1);
     toggle->Update(10.0f);
     VXRect rect;
     toggle->GetRect(&rect);
     EXPECT_EQ(rect.Width(), 40);
     std::string tooltip;
-    EXPECT_TRUE(toggle->GetString(1, &tooltip));
+    EXPECT_TRUE(toggle->GetString(VXEntity2DGUIElement::kPropertyTooltip, &tooltip));
     EXPECT_EQ(tooltip, "second");
     uint32_t width = 0;
-    EXPECT_TRUE(toggle->GetUInt(769, &width));
+    EXPECT_TRUE(toggle->GetUInt(VXEntity2DGUISprite::kPropertyImageWidth, &width));
     EXPECT_EQ(width, 30u);
     EXPECT_EQ(toggle->GetButton(1)->GetHoverTime(), 0.0f);
 }
@@ -259,17 +263,17 @@ TEST_F(ToggleTest, ZeroStatesNeverDrawOrClickAndCountsAreCapped) {
     none->Update(10.0f);
     EXPECT_FALSE(none->Draw());
     EXPECT_FALSE(none->Click({5, 5}));
-    EXPECT_TRUE(none->SetInt(1025, 3));
+    EXPECT_TRUE(none->SetInt(VXEntity2DGUIToggleButton::kPropertyState, 3));
     EXPECT_EQ(State(*none), 0);
 
     auto many = Make<VXEntity2DGUIToggleButton>("togglebutton", "Many");
     ASSERT_NE(many, nullptr);
     EXPECT_EQ(many->GetStateCount(), 8);
-    many->SetInt(1025, 20);
+    many->SetInt(VXEntity2DGUIToggleButton::kPropertyState, 20);
     EXPECT_EQ(State(*many), 7);
     EXPECT_NE(many->GetButton(7), nullptr);
     EXPECT_EQ(many->GetButton(1), nullptr); // no reference: an empty state
-    many->SetInt(1025, 1);
+    many->SetInt(VXEntity2DGUIToggleButton::kPropertyState, 1);
     many->Update(10.0f);
     EXPECT_FALSE(many->Draw());
     EXPECT_FALSE(many->Click({5, 5}));

@@ -1,6 +1,8 @@
 #include <cmath>
 #include <limits>
 
+#include "gui/counter.h"
+#include "gui/progress_bar.h"
 #include "support/widget_fixture.h"
 
 namespace guitest {
@@ -62,9 +64,9 @@ TEST_F(CounterTest, ShowsAFixedNumberOfDigits) {
         auto counter = Make<VXEntity2DGUICounter>("Counter", "Score");
         ASSERT_NE(counter, nullptr);
         counter->SetPos({20, 30});
-        EXPECT_TRUE(counter->SetInt(2561, value));
+        EXPECT_TRUE(counter->SetInt(VXEntity2DGUICounter::kPropertyValue, value));
         int32_t back = 0;
-        EXPECT_TRUE(counter->GetInt(2561, &back));
+        EXPECT_TRUE(counter->GetInt(VXEntity2DGUICounter::kPropertyValue, &back));
         EXPECT_EQ(back, value);
         counter->Update(10.0f);
         screen.AddDirtyRect({0, 640, 0, 480}, true);
@@ -79,8 +81,8 @@ TEST_F(CounterTest, ReportsDigitSizeAndMarksItsArea) {
     ASSERT_NE(counter, nullptr);
     uint32_t width = 0;
     uint32_t height = 0;
-    EXPECT_TRUE(counter->GetUInt(769, &width));
-    EXPECT_TRUE(counter->GetUInt(770, &height));
+    EXPECT_TRUE(counter->GetUInt(VXEntity2DGUICounter::kPropertyDigitWidth, &width));
+    EXPECT_TRUE(counter->GetUInt(VXEntity2DGUICounter::kPropertyDigitHeight, &height));
     EXPECT_EQ(width, 4u);
     EXPECT_EQ(height, 6u);
 
@@ -92,7 +94,7 @@ TEST_F(CounterTest, ReportsDigitSizeAndMarksItsArea) {
     // Two digits overlapping by two pixels: 100 .. 100 + (4 - 2) + 4.
     EXPECT_EQ(region.rects[0], (VXRect{100, 106, 50, 56}));
 
-    counter->SetInt(2561, 42);
+    counter->SetInt(VXEntity2DGUICounter::kPropertyValue, 42);
     counter->Update(10.0f);
     screen.AddDirtyRect({0, 640, 0, 480}, true);
     counter->Draw();
@@ -103,7 +105,7 @@ TEST_F(CounterTest, ReportsDigitSizeAndMarksItsArea) {
 TEST_F(CounterTest, WithoutPicturesItDrawsNothing) {
     auto counter = Make<VXEntity2DGUICounter>("Counter", "Blank");
     ASSERT_NE(counter, nullptr);
-    counter->SetInt(2561, 5);
+    counter->SetInt(VXEntity2DGUICounter::kPropertyValue, 5);
     counter->Update(10.0f);
     EXPECT_FALSE(counter->Draw());
     EXPECT_EQ(counter->GetDigits(), (std::vector<uint8_t>{5, 0, 0}));
@@ -124,7 +126,7 @@ protected:
         auto bar = Make<VXEntity2DGUIProgressBar>("progressbar", typeName);
         if (bar == nullptr) return bar;
         bar->SetPos({10, 20});
-        bar->SetFloat(784, fraction);
+        bar->SetFloat(VXEntity2DGUIProgressBar::kPropertyFraction, fraction);
         bar->Update(10.0f);
         screen.AddDirtyRect({0, 640, 0, 480}, true);
         bar->Draw();
@@ -138,9 +140,9 @@ TEST_F(ProgressBarTest, FractionIsClampedToZeroToOne) {
     const std::pair<float, float> cases[] = {
         {1.5f, 1.0f}, {-2.0f, 0.0f}, {0.3f, 0.3f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     for (const auto& [value, expected] : cases) {
-        EXPECT_TRUE(bar->SetFloat(784, value));
+        EXPECT_TRUE(bar->SetFloat(VXEntity2DGUIProgressBar::kPropertyFraction, value));
         float stored = -1.0f;
-        EXPECT_TRUE(bar->GetFloat(784, &stored));
+        EXPECT_TRUE(bar->GetFloat(VXEntity2DGUIProgressBar::kPropertyFraction, &stored));
         EXPECT_EQ(stored, expected) << value;
     }
 }

@@ -1,3 +1,4 @@
+#include "gui/element.h"
 #include "support/gui_core_fixture.h"
 
 namespace {
@@ -90,16 +91,16 @@ TEST_F(ElementTest, PulseBouncesBetweenItsLimits) {
 
 TEST_F(ElementTest, ColourBytesByPropertyId) {
     auto element = MakeElement();
-    EXPECT_TRUE(element->SetInt(3, 0x112)); // only the low byte counts
-    EXPECT_TRUE(element->SetInt(5, 0x34));
-    EXPECT_TRUE(element->SetInt(4, 0x56));
-    EXPECT_TRUE(element->SetInt(2, 0x78));
+    EXPECT_TRUE(element->SetInt(VXEntity2DGUIElement::kPropertyRed, 0x112)); // only the low byte counts
+    EXPECT_TRUE(element->SetInt(VXEntity2DGUIElement::kPropertyGreen, 0x34));
+    EXPECT_TRUE(element->SetInt(VXEntity2DGUIElement::kPropertyBlue, 0x56));
+    EXPECT_TRUE(element->SetInt(VXEntity2DGUIElement::kPropertyAlpha, 0x78));
     EXPECT_EQ(element->GetColour().value, 0x78123456u);
     int32_t value = -1;
-    EXPECT_TRUE(element->GetInt(3, &value));
+    EXPECT_TRUE(element->GetInt(VXEntity2DGUIElement::kPropertyRed, &value));
     EXPECT_EQ(value, 0x12);
-    EXPECT_FALSE(element->SetInt(6, 1));
-    EXPECT_FALSE(element->GetInt(1, &value));
+    EXPECT_FALSE(element->SetInt(VXEntity2DGUIElement::kPropertyGreen + 1, 1)); // an id nobody knows
+    EXPECT_FALSE(element->GetInt(VXEntity2DGUIElement::kPropertyTooltip, &value));
 }
 
 TEST_F(ElementTest, DefinitionGivesTheStartingColour) {
@@ -114,12 +115,12 @@ TEST_F(ElementTest, TooltipTextIsSharedByTheType) {
     auto second = MakeElement("tipped");
     auto other = MakeElement("plain");
     std::string text;
-    ASSERT_TRUE(second->GetString(1, &text));
+    ASSERT_TRUE(second->GetString(VXEntity2DGUIElement::kPropertyTooltip, &text));
     EXPECT_EQ(text, "Hello there");
-    EXPECT_TRUE(first->SetString(1, "Changed"));
-    second->GetString(1, &text);
+    EXPECT_TRUE(first->SetString(VXEntity2DGUIElement::kPropertyTooltip, "Changed"));
+    second->GetString(VXEntity2DGUIElement::kPropertyTooltip, &text);
     EXPECT_EQ(text, "Changed");
-    other->GetString(1, &text);
+    other->GetString(VXEntity2DGUIElement::kPropertyTooltip, &text);
     EXPECT_EQ(text, "");
     EXPECT_EQ(first->GetElementType()->GetTooltipOffset().x, 5);
     EXPECT_FALSE(first->GetElementType()->IsTooltipRelative());

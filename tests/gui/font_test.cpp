@@ -1,4 +1,5 @@
 // Fonts: glyph grid lookup, advances, "nolowercase", tint, justification, truncation and wrapping.
+#include "gui/font.h"
 #include "support/gui_text_fixture.h"
 
 namespace {
@@ -38,8 +39,8 @@ TEST_F(FontTest, AdvancesLineHeightAndTrailingSpaces) {
     EXPECT_EQ(font->MeasureText("", false), 0);
     EXPECT_EQ(font->MeasureText("   ", false), 0);
     int32_t advance = 0, lineHeight = 0;
-    ASSERT_TRUE(font->GetInt(513, &advance));
-    ASSERT_TRUE(font->GetInt(514, &lineHeight));
+    ASSERT_TRUE(font->GetInt(VXEntity2DGUIFont::kPropertyAdvance, &advance));
+    ASSERT_TRUE(font->GetInt(VXEntity2DGUIFont::kPropertyLineHeight, &lineHeight));
     EXPECT_EQ(advance, 9);
     EXPECT_EQ(lineHeight, 12);
     EXPECT_EQ(font->LineHeight(), 12);

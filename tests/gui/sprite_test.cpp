@@ -1,4 +1,6 @@
 // Sprites, scrolling sprites and anim sprites drawing into a memory screen.
+#include "gui/sprite.h"
+#include "gui/sprite_anim.h"
 #include "support/gui_text_fixture.h"
 
 namespace {
@@ -29,7 +31,8 @@ TEST_F(SpriteTest, DrawsAtOffsetAndTakesTheImageSize) {
     auto sprite = Create<VXEntity2DGUISprite>("sprite", "Arrow", "GUIE");
     ASSERT_NE(sprite, nullptr);
     uint32_t width = 0;
-    ASSERT_TRUE(sprite->GetUInt(769, &width)); // loads the type on demand
+    ASSERT_TRUE(
+        sprite->GetUInt(VXEntity2DGUISprite::kPropertyImageWidth, &width)); // loads the type on demand
     EXPECT_EQ(width, 4u);
     sprite->SetPos({10, 20});
     screen.FillRect({0, 40, 0, 40}, VXColour(0xFF00F800)); // green behind the sprite
@@ -46,9 +49,10 @@ TEST_F(SpriteTest, DrawsAtOffsetAndTakesTheImageSize) {
 TEST_F(SpriteTest, FlippedDrawsRowsUpsideDown) {
     Define("class sprite\ntype Arrow\nimage arrow.bmp\n");
     auto sprite = Create<VXEntity2DGUISprite>("sprite", "Arrow", "GUIE");
-    EXPECT_FALSE(sprite->SetUInt(773, 1)); // taken, but the set answers false
+    EXPECT_FALSE(
+        sprite->SetUInt(VXEntity2DGUISprite::kPropertyFlipped, 1)); // taken, but the set answers false
     uint32_t flipped = 0;
-    ASSERT_TRUE(sprite->GetUInt(773, &flipped));
+    ASSERT_TRUE(sprite->GetUInt(VXEntity2DGUISprite::kPropertyFlipped, &flipped));
     EXPECT_EQ(flipped, 1u);
     ASSERT_TRUE(sprite->Draw());
     EXPECT_EQ(Pixel(0, 2), PixelOf(248, 0, 0));
@@ -92,9 +96,9 @@ TEST_F(SpriteTest, MissingImageDrawsNothingAndReportsIt) {
     Define("class sprite\ntype None\nimage nothing.bmp\n");
     auto sprite = Create<VXEntity2DGUISprite>("sprite", "None", "GUIE");
     EXPECT_FALSE(sprite->Draw());
-    EXPECT_FALSE(sprite->SetUInt(772, 0));
+    EXPECT_FALSE(sprite->SetUInt(VXEntity2DGUISprite::kPropertyRefresh, 0));
     uint32_t width = 7;
-    EXPECT_TRUE(sprite->GetUInt(769, &width));
+    EXPECT_TRUE(sprite->GetUInt(VXEntity2DGUISprite::kPropertyImageWidth, &width));
     EXPECT_EQ(width, 0u);
 }
 
@@ -102,13 +106,13 @@ TEST_F(SpriteTest, ImageChangeShowsInEverySpriteOfTheTypeAndFallsBack) {
     Define("class sprite\ntype Arrow\nimage arrow.bmp\n");
     auto first = Create<VXEntity2DGUISprite>("sprite", "Arrow", "GUIE");
     auto second = Create<VXEntity2DGUISprite>("sprite", "Arrow", "GUIE");
-    ASSERT_TRUE(first->SetString(771, "wide.bmp"));
+    ASSERT_TRUE(first->SetString(VXEntity2DGUISprite::kPropertyImageFile, "wide.bmp"));
     uint32_t width = 0;
-    ASSERT_TRUE(second->GetUInt(769, &width));
+    ASSERT_TRUE(second->GetUInt(VXEntity2DGUISprite::kPropertyImageWidth, &width));
     EXPECT_EQ(width, 6u);
     // A file that yields no image falls back to the definition's picture.
-    ASSERT_TRUE(second->SetString(771, "missing.bmp"));
-    ASSERT_TRUE(first->GetUInt(769, &width));
+    ASSERT_TRUE(second->SetString(VXEntity2DGUISprite::kPropertyImageFile, "missing.bmp"));
+    ASSERT_TRUE(first->GetUInt(VXEntity2DGUISprite::kPropertyImageWidth, &width));
     EXPECT_EQ(width, 4u);
     EXPECT_EQ(first->GetSpriteType()->GetImageFile(), "arrow.bmp");
 }
@@ -216,16 +220,16 @@ TEST_F(AnimSpriteTest, DisabledHiddenOrStoppedSpritesDoNotAdvance) {
     for (int tick = 0; tick < 20; ++tick) spin->Update(10.0f);
     EXPECT_EQ(spin->GetFrame(), 0u);
     spin->SetVisible(true);
-    EXPECT_FALSE(spin->SetUInt(897, 0));
+    EXPECT_FALSE(spin->SetUInt(VXEntity2DGUIAnimSprite::kPropertyPlaying, 0));
     for (int tick = 0; tick < 20; ++tick) spin->Update(10.0f);
     EXPECT_EQ(spin->GetFrame(), 0u);
 }
 
 TEST_F(AnimSpriteTest, SettingTheFrameClampsAndDrawsThatFrame) {
-    ASSERT_TRUE(spin->SetUInt(774, 99));
+    ASSERT_TRUE(spin->SetUInt(VXEntity2DGUIAnimSprite::kPropertyFrame, 99));
     uint32_t frame = 0, width = 0;
-    ASSERT_TRUE(spin->GetUInt(774, &frame));
-    ASSERT_TRUE(spin->GetUInt(769, &width));
+    ASSERT_TRUE(spin->GetUInt(VXEntity2DGUIAnimSprite::kPropertyFrame, &frame));
+    ASSERT_TRUE(spin->GetUInt(VXEntity2DGUIAnimSprite::kPropertyImageWidth, &width));
     EXPECT_EQ(frame, 3u);
     EXPECT_EQ(width, 5u);
     ClearSurface();
@@ -235,7 +239,7 @@ TEST_F(AnimSpriteTest, SettingTheFrameClampsAndDrawsThatFrame) {
 }
 
 TEST_F(AnimSpriteTest, ImageListChangeFallsBackToTheDefinitionsList) {
-    EXPECT_TRUE(spin->SetString(771, "nowhere.img"));
+    EXPECT_TRUE(spin->SetString(VXEntity2DGUIAnimSprite::kPropertyImageFile, "nowhere.img"));
     EXPECT_EQ(spin->GetAnimType()->GetImageFile(), "spin.img");
     EXPECT_EQ(spin->GetAnimType()->GetFrameCount(), 4);
 }

@@ -1,5 +1,8 @@
 // Text widgets: editing filters, password and window display, wrapping measures, the cursor blink,
 // FPS text and MultiText.
+#include "gui/element.h"
+#include "gui/font.h"
+#include "gui/text.h"
 #include "support/gui_text_fixture.h"
 
 namespace {
@@ -45,14 +48,14 @@ TEST_F(TextTest, TypingFilters) {
         auto text = MakeText(c.keys);
         Type(*text, c.typed);
         std::string value;
-        ASSERT_TRUE(text->GetString(1283, &value));
+        ASSERT_TRUE(text->GetString(VXEntity2DGUIText::kPropertyGetText, &value));
         EXPECT_EQ(value, c.expected) << c.keys << c.typed;
     }
 }
 
 TEST_F(TextTest, MaximumLengthStopsTypingAndCutsTheText) {
     auto text = MakeText("DefaultText ABCDE\n");
-    ASSERT_TRUE(text->SetInt(1289, 3));
+    ASSERT_TRUE(text->SetInt(VXEntity2DGUIText::kPropertyMaxLength, 3));
     EXPECT_EQ(text->GetText(), "ABC");
     EXPECT_FALSE(text->OnKey('A'));
     EXPECT_EQ(text->GetText(), "ABC");
@@ -64,7 +67,7 @@ TEST_F(TextTest, CursorKeysAndDeletion) {
     EXPECT_TRUE(text->OnKey(8)); // backspace at position 0 deletes nothing
     EXPECT_EQ(text->GetText(), "abc");
     text->OnKey(265);
-    ASSERT_TRUE(text->GetInt(1297, &cursor));
+    ASSERT_TRUE(text->GetInt(VXEntity2DGUIText::kPropertyCursor, &cursor));
     EXPECT_EQ(cursor, 3);
     text->OnKey(258); // right stops at the end
     EXPECT_EQ(text->GetCursor(), 3u);
@@ -92,13 +95,13 @@ TEST_F(TextTest, PasswordShowsStarsAndPlacesTheCursorOnThem) {
     size_t column = 0;
     EXPECT_EQ(text->GetShownText(&column), "******");
     EXPECT_EQ(column, 6u);
-    ASSERT_TRUE(text->SetInt(1284, 1));
+    ASSERT_TRUE(text->SetInt(VXEntity2DGUIText::kPropertyEditing, 1));
     text->SetPos({50, 50});
     ASSERT_TRUE(text->Draw());
     EXPECT_EQ(Pixel(50, 50), PixelOf(248, 248, 248));
     EXPECT_EQ(Pixel(50 + 6 * 9 - 1, 50), PixelOf(248, 248, 0)); // "_" after six stars
     int32_t width = 0;
-    ASSERT_TRUE(text->GetInt(1286, &width));
+    ASSERT_TRUE(text->GetInt(VXEntity2DGUIText::kPropertyWidth, &width));
     EXPECT_EQ(width, 6 * 9);
 }
 
@@ -124,8 +127,8 @@ TEST_F(TextTest, WrappedMeasuresAndLineMoves) {
     auto wrapped = MakeText("WrapWidth 5\nDefaultText AB AB AB\n");
     EXPECT_EQ(wrapped->GetLines(), (std::vector<std::string>{"AB ", "AB ", "AB"}));
     int32_t width = 0, height = 0;
-    ASSERT_TRUE(wrapped->GetInt(1286, &width));
-    ASSERT_TRUE(wrapped->GetInt(1287, &height));
+    ASSERT_TRUE(wrapped->GetInt(VXEntity2DGUIText::kPropertyWidth, &width));
+    ASSERT_TRUE(wrapped->GetInt(VXEntity2DGUIText::kPropertyHeight, &height));
     EXPECT_EQ(width, 13);
     EXPECT_EQ(height, 15 * 3 - 2);
     wrapped->OnKey(265);
@@ -137,13 +140,13 @@ TEST_F(TextTest, WrappedMeasuresAndLineMoves) {
     EXPECT_EQ(wrapped->GetCursor(), 5u);
 
     auto single = MakeText("DefaultText AB\n");
-    ASSERT_TRUE(single->GetInt(1287, &height));
+    ASSERT_TRUE(single->GetInt(VXEntity2DGUIText::kPropertyHeight, &height));
     EXPECT_EQ(height, 13);
-    ASSERT_TRUE(single->GetInt(514, &height)); // offered to the font
+    ASSERT_TRUE(single->GetInt(VXEntity2DGUIFont::kPropertyLineHeight, &height)); // offered to the font
     EXPECT_EQ(height, 12);
-    single->SetInt(3, 200); // the text's own colour byte, not the font's
+    single->SetInt(VXEntity2DGUIElement::kPropertyRed, 200); // the text's own colour byte, not the font's
     int32_t red = 0;
-    ASSERT_TRUE(single->GetInt(3, &red));
+    ASSERT_TRUE(single->GetInt(VXEntity2DGUIElement::kPropertyRed, &red));
     EXPECT_EQ(red, 200);
 }
 
@@ -214,7 +217,7 @@ TEST_F(TextTest, MultiTextSetsTheFirstLineInTheTitleFont) {
            "DefaultText A\\nC\\nA\n");
     auto story = Create<VXEntity2DGUIMultiText>("MultiText", "Story", "GUIE");
     ASSERT_NE(story, nullptr);
-    story->SetInt(2, 0); // colour alpha 0: untinted
+    story->SetInt(VXEntity2DGUIElement::kPropertyAlpha, 0); // colour alpha 0: untinted
     story->SetPos({0, 200});
     story->Update(0.0f);
     EXPECT_EQ(story->GetLines(), (std::vector<std::string>{"A", "C", "A"}));

@@ -2,6 +2,7 @@
 #include "files/buffer.h"
 #include "game/web_page.h"
 #include "gui/dialog_box.h"
+#include "gui/element.h"
 #include "play/board_file.h"
 #include "support/play_scene_fixture.h"
 
@@ -305,7 +306,8 @@ protected:
 
     std::string Tooltip(int32_t set) {
         std::string text;
-        scene->Element(static_cast<MQGameElement>(MQGE_Level1Btn + set))->GetString(1, &text);
+        scene->Element(static_cast<MQGameElement>(MQGE_Level1Btn + set))
+            ->GetString(VXEntity2DGUIElement::kPropertyTooltip, &text);
         return text;
     }
     bool Disabled(int32_t set) {
