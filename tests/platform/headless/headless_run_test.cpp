@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -320,16 +319,12 @@ TEST(HeadlessRun, SoundsPlayOutWithTheVirtualTime) {
     EXPECT_LE(run.record.voicePlaying.back(), 510u);
 }
 
-TEST(HeadlessRun, SixtyVirtualSecondsTakeLittleRealTime) {
-    const auto start = std::chrono::steady_clock::now();
+// How much real time this takes is measured in bench/headless_bench.cpp, not asserted here.
+TEST(HeadlessRun, SixtyVirtualSecondsTickEveryTenMilliseconds) {
     const RunResult run = RunScript("at 30000 click left\nat 60000 key F1\n");
-    const auto real = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(run.exitCode, 0);
     // Ticks at 10 ms ... 60010 ms (the F1 release) plus the opening one.
     EXPECT_EQ(run.record.tickTimes.size(), 6002u);
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(real).count(), 3000);
-    std::printf("60 virtual seconds took %lld real ms\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(real).count()));
 }
 
 } // namespace
