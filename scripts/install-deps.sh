@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git python3
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libstb-dev fonts-dejavu-core
+    libsdl2-dev libstb-dev
     clang libclang-rt-dev
     xvfb xauth clang-format
 )

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "gui/font.h"
+#include "play/art_layout.h"
 #include "play/play_effects.h"
 #include "render/blend.h"
 #include "render/screen.h"
@@ -10,11 +11,13 @@
 
 namespace {
 
-constexpr int32_t kGlowDownBase = 7;
-constexpr int32_t kFlipFramesPerKind = 10;
-constexpr int32_t kGemFramesPerKind = 9;
-constexpr int32_t kShardFramesPerKind = 5;
 constexpr int32_t kMistLevel = 96;
+
+// Cells are drawn on the board's grid with frames of the art's cell box.
+static_assert(kMQCellWidth == MQArt::kCellWidth && kMQCellHeight == MQArt::kCellHeight);
+// A crumbling cell's countdown walks its glow from stage 0 up to this one, blending each into the next.
+constexpr int32_t kLastGlowStage = 5;
+static_assert(kLastGlowStage < MQArt::kGlowStages);
 
 int32_t FrameId(const VXImageListEntry* list, int32_t frame) {
     if (list == nullptr || frame < 0 || frame >= list->GetFrameCount()) return -1;
@@ -37,21 +40,20 @@ void DrawThroughMap(VXScreen2D& screen, int32_t id, int32_t x, int32_t y, const 
 void DrawCell(VXScreen2D& screen, const MQPlayEffectResources& res, int32_t kind, bool up, int32_t x,
               int32_t y) {
     if (kind <= 0) return;
-    const int32_t id = FrameId(res.triSet, 2 * (kind - 1) + (up ? 0 : 1));
-    DrawThroughMap(screen, id, x, y, MapAt(res.alphaSet, up ? 0 : 1));
+    const int32_t id = FrameId(res.triSet, MQArt::CellFrame(kind, up));
+    DrawThroughMap(screen, id, x, y, MapAt(res.alphaSet, MQArt::ShapeFrame(up)));
 }
 
 void DrawGlow(VXScreen2D& screen, const MQPlayEffectResources& res, float timer, float length, bool up,
               int32_t x, int32_t y) {
-    const float stage = std::clamp(1.0f - timer / length, 0.0f, 1.0f) * 5.0f;
+    const float stage = std::clamp(1.0f - timer / length, 0.0f, 1.0f) * static_cast<float>(kLastGlowStage);
     const auto s = static_cast<int32_t>(stage);
     const auto level = static_cast<int32_t>((stage - static_cast<float>(s)) * 256.0f);
-    const int32_t base = up ? 0 : kGlowDownBase;
     if (s >= 1) {
-        const int32_t under = FrameId(res.triGlow, base + s - 1);
+        const int32_t under = FrameId(res.triGlow, MQArt::GlowFrame(up, s - 1));
         if (under >= 0) screen.DrawImageAdditive(under, x, y, 0, 0, -1, -1, 256);
     }
-    const int32_t over = FrameId(res.triGlow, base + s);
+    const int32_t over = FrameId(res.triGlow, MQArt::GlowFrame(up, s));
     if (over >= 0) screen.DrawImageAdditive(over, x, y, 0, 0, -1, -1, level);
 }
 
@@ -82,8 +84,10 @@ void MQPlayEffects::DrawEffects(VXScreen2D& screen, const MQPlayEffectResources&
                                 const MQPlayView& view) const {
     for (const MQGrowingTriangle& g : view.growing) {
         if (g.kind < 1) continue;
-        const int32_t step = std::min(static_cast<int32_t>(g.growth * 5.0f / 3.0f), 4);
-        const int32_t frame = kFlipFramesPerKind * (g.kind - 1) + (g.vertical != 0 ? 0 : 5) + step;
+        const int32_t step =
+            std::min(static_cast<int32_t>(g.growth * static_cast<float>(MQArt::kFlipSteps) / 3.0f),
+                     MQArt::kFlipSteps - 1);
+        const int32_t frame = MQArt::FlipFrame(g.kind, g.vertical != 0, step);
         DrawThroughMap(screen, FrameId(res.triFlip, frame), static_cast<int32_t>(g.x),
                        static_cast<int32_t>(g.y), MapAt(res.triFlipAlpha, frame));
     }
@@ -99,7 +103,7 @@ void MQPlayEffects::DrawEffects(VXScreen2D& screen, const MQPlayEffectResources&
         }
     }
     for (const MQJewel& j : jewels) {
-        const int32_t frame = kGemFramesPerKind * static_cast<int32_t>(j.gem) + static_cast<int32_t>(j.frame);
+        const int32_t frame = MQArt::GemFrame(static_cast<int32_t>(j.gem) + 1, static_cast<int32_t>(j.frame));
         DrawThroughMap(screen, FrameId(res.gems, frame), static_cast<int32_t>(j.x), static_cast<int32_t>(j.y),
                        MapAt(res.gemsAlpha, frame));
     }
@@ -116,8 +120,8 @@ void MQPlayEffects::DrawEffects(VXScreen2D& screen, const MQPlayEffectResources&
         screen.Unlock();
     }
     for (const MQShard& s : shards) {
-        const int32_t id = FrameId(res.triPieces, kShardFramesPerKind * static_cast<int32_t>(s.gem) +
-                                                      static_cast<int32_t>(s.frame));
+        const int32_t id = FrameId(
+            res.triPieces, MQArt::ShardFrame(static_cast<int32_t>(s.gem) + 1, static_cast<int32_t>(s.frame)));
         if (id >= 0)
             screen.DrawImage(id, static_cast<int32_t>(s.x), static_cast<int32_t>(s.y), 0, 0, -1, -1, true);
     }
@@ -181,7 +185,7 @@ void MQPlayEffects::DrawHighlight(VXScreen2D& screen, const MQPlayEffectResource
         for (uint32_t mx = 0; mx < cursor.Width(); ++mx) {
             if (cursor.Entry(my, mx).kind <= 0) continue;
             const int32_t c = col + static_cast<int32_t>(mx), r = row + static_cast<int32_t>(my);
-            const int32_t id = FrameId(res.triHighlight, MQIsUpCell(r, c) ? 0 : 1);
+            const int32_t id = FrameId(res.triHighlight, MQArt::ShapeFrame(MQIsUpCell(r, c)));
             if (id < 0) continue;
             screen.DrawImageModulated(id, view.origin.x + 16 * c, view.origin.y + kMQCellHeight * r, 0, 0, -1,
                                       -1, true, colour);

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/random.h"
+#include "play/art_layout.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ constexpr float kDustGravity = 0.0004f;
 constexpr float kDripGravity = 0.001f;
 constexpr float kSparkLifeRate = 0.3f;
 constexpr float kSplashAmplitude = 30.0f;
-constexpr int32_t kSparkleFrameBase = 30; // after the five shard frames of each of the six kinds
 constexpr int32_t kModeAction = 1;
 
 // Removes the records the predicate picks, keeping the order of the others.
@@ -61,7 +61,7 @@ void MQPlayEffects::SpawnJewel(float x, float y, int32_t kind) {
 }
 
 void MQPlayEffects::SpawnCut(float x, float y, bool up, int32_t kind, const MQEffectHooks& hooks) {
-    if (kind < 1 || kind > 6) return;
+    if (kind < 1 || kind > MQArt::kJewelKinds) return;
     SpawnJewel(x, y, kind);
     const float gem = static_cast<float>(kind - 1);
     const float side = up ? 1.0f : -1.0f;
@@ -72,7 +72,8 @@ void MQPlayEffects::SpawnCut(float x, float y, bool up, int32_t kind, const MQEf
     for (int i = 0; i < 100; ++i) {
         const float angle = random.RandomSpread(kPi);
         const float speed = 0.05f + random.RandomSpread(0.15f);
-        const auto frame = static_cast<float>(random.Random(3) + kSparkleFrameBase);
+        const auto frame =
+            static_cast<float>(random.Random(MQArt::kSparkleFrames) + MQArt::kSparkleFrameBase);
         sparkles.push_back(
             {x + 16.0f, y + 14.0f, std::cos(angle) * speed, -std::sin(angle) * speed, 255.0f, frame});
     }
@@ -111,7 +112,7 @@ void MQPlayEffects::SpawnDrip(const MQPlayArea& area, uint32_t dripSoundCount) {
     drip.x =
         static_cast<float>(area.left) + static_cast<float>(random.Random(static_cast<uint32_t>(area.width)));
     drip.y = static_cast<float>(area.top);
-    drip.frame = static_cast<float>(random.Random(3));
+    drip.frame = static_cast<float>(random.Random(MQArt::kDropFrames));
     drip.vy = 0.0f;
     drip.sound = static_cast<float>(random.Random(dripSoundCount));
     drip.floorY = static_cast<float>(area.top) +
@@ -166,7 +167,7 @@ void MQPlayEffects::UpdateShards(const MQEffectTick& tick, const MQEffectHooks& 
     // Landing spawns sparks, so the landed shards are collected first and handled after the pass.
     std::vector<MQShard> landed;
     for (MQShard& s : shards) {
-        s.frame = std::fmod(s.frame + 20.0f * ms / 1000.0f, 5.0f);
+        s.frame = std::fmod(s.frame + 20.0f * ms / 1000.0f, static_cast<float>(MQArt::kShardSpins));
         s.x += s.vx * ms;
         s.y += s.vy * ms;
         s.vy += kGravity * ms;
@@ -201,7 +202,7 @@ int32_t MQPlayEffects::UpdateJewels(const MQEffectTick& tick, const MQEffectHook
     const float ms = tick.elapsedMs;
     int32_t caught = 0;
     for (MQJewel& j : jewels) {
-        j.frame = std::fmod(j.frame + 15.0f * ms / 1000.0f, 9.0f);
+        j.frame = std::fmod(j.frame + 15.0f * ms / 1000.0f, static_cast<float>(MQArt::kGemSpins));
         j.x += j.vx * ms;
         j.y += j.vy * ms;
         j.vy += kGravity * ms;
@@ -319,23 +320,24 @@ void MQPlayEffects::StartFlip(int32_t upperKind, int32_t lowerKind) {
     flipping = true;
     flipUpper = 0.0f;
     flipLower = 0.0f;
-    flipBaseLower = (lowerKind * 5 - 5) * 2;
-    flipBaseUpper = (upperKind * 5 - 5) * 2 + 5;
+    flipBaseLower = MQArt::FlipFrame(lowerKind, true, 0);
+    flipBaseUpper = MQArt::FlipFrame(upperKind, false, 0);
 }
 
 void MQPlayEffects::UpdateFlip(float elapsedMs) {
     if (!flipping) return;
     flipUpper += 30.0f * elapsedMs / 1000.0f;
     flipLower += 30.0f * elapsedMs / 1000.0f;
-    if (flipUpper >= 5.0f || flipLower >= 5.0f) flipping = false;
+    const auto steps = static_cast<float>(MQArt::kFlipSteps);
+    if (flipUpper >= steps || flipLower >= steps) flipping = false;
 }
 
 int32_t MQPlayEffects::FlipFrameUpper() const {
-    return flipBaseUpper + std::min(static_cast<int32_t>(flipUpper), 4);
+    return flipBaseUpper + std::min(static_cast<int32_t>(flipUpper), MQArt::kFlipSteps - 1);
 }
 
 int32_t MQPlayEffects::FlipFrameLower() const {
-    return flipBaseLower + std::min(static_cast<int32_t>(flipLower), 4);
+    return flipBaseLower + std::min(static_cast<int32_t>(flipLower), MQArt::kFlipSteps - 1);
 }
 
 void MQPlayEffects::UpdateGlow(float elapsedMs) {

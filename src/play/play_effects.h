@@ -23,15 +23,7 @@ struct VXImageListEntry;
 
 // The pictures and palettes the play scene type loads for its effects. Image lists are held in the
 // resource cache; the alpha lists are read here as 8-bit maps (the screen only keeps 16-bit images).
-//
-// Frame layout expected of the pictures:
-//   TriSet       2 per kind 1-7 (up, then down), one 32 x 28 cell each
-//   AlphaSet     2 maps: up triangle, down triangle, the size of a TriSet frame
-//   TriGlow      up stages 0-5 at frames 0-5, down stages at frames 7-12
-//   TriHighlight 2 frames: up cell, down cell
-//   TriPieces    5 shard frames per kind 1-6 (frame 5 x (kind - 1) + n), then 3 sparkle frames from 30
-//   Drop         3 frames;  Gems / GemsAlpha: 9 frames per kind 1-6 (frame 9 x (kind - 1) + n)
-//   TriFlip / TriFlipAlpha: 10 per kind, lower half turning at +0..4, upper half at +5..9
+// Which frame of a list is which: play/art_layout.h.
 struct MQPlayEffectResources {
     static constexpr const char* kTriSetFile = "Resources/Images/TriSet.img";
     static constexpr const char* kTriGlowFile = "Resources/Images/TriGlow.img";

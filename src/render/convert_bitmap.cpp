@@ -5,17 +5,6 @@
 
 namespace {
 
-// Every row the conversion will touch must lie inside the bitmap's data.
-bool RowsPresent(const VXBitmap& bitmap) {
-    if (bitmap.rowStart.size() < bitmap.height) return false;
-    const size_t rowBytes = static_cast<size_t>(bitmap.width) * VXBytesPerPixel(bitmap.bitsPerPixel);
-    for (uint32_t y = 0; y < bitmap.height; ++y) {
-        if (bitmap.rowStart[y] > bitmap.data.size() || bitmap.data.size() - bitmap.rowStart[y] < rowBytes)
-            return false;
-    }
-    return true;
-}
-
 uint16_t Pack(const VXPixelFormat& format, uint32_t r, uint32_t g, uint32_t b) {
     return static_cast<uint16_t>(format.Pack(r, g, b));
 }
@@ -98,7 +87,7 @@ bool ConvertBitmap(const VXBitmap& bitmap, VXImage& image, const VXPixelFormat& 
     const uint32_t depth = bitmap.bitsPerPixel;
     if (format.bitsPerPixel != 16) return false;
     if (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32) return false;
-    if (!RowsPresent(bitmap)) return false;
+    if (!VXRowsPresent(bitmap)) return false;
 
     image.width = bitmap.width;
     image.height = bitmap.height;

@@ -46,6 +46,17 @@ inline uint32_t VXBytesPerPixel(uint32_t bitsPerPixel) {
     return (bitsPerPixel + 1) / 8;
 }
 
+// True when every row of the bitmap lies inside its data, so code that walks the rows stays in bounds.
+inline bool VXRowsPresent(const VXBitmap& bitmap) {
+    if (bitmap.rowStart.size() < bitmap.height) return false;
+    const size_t rowBytes = static_cast<size_t>(bitmap.width) * VXBytesPerPixel(bitmap.bitsPerPixel);
+    for (uint32_t y = 0; y < bitmap.height; ++y) {
+        if (bitmap.rowStart[y] > bitmap.data.size() || bitmap.data.size() - bitmap.rowStart[y] < rowBytes)
+            return false;
+    }
+    return true;
+}
+
 // Stream helpers the readers share. VXFile implementations disagree on what Seek answers and on the
 // status after a short read, so positions are checked with Tell and reads are bounded beforehand.
 bool VXSeekTo(VXFile& file, uint32_t offset);

@@ -40,16 +40,6 @@ private:
     std::vector<uint8_t> bytes;
 };
 
-bool RowsPresent(const VXBitmap& bitmap) {
-    if (bitmap.rowStart.size() < bitmap.height) return false;
-    const size_t rowBytes = static_cast<size_t>(bitmap.width) * VXBytesPerPixel(bitmap.bitsPerPixel);
-    for (uint32_t y = 0; y < bitmap.height; ++y) {
-        if (bitmap.rowStart[y] > bitmap.data.size() || bitmap.data.size() - bitmap.rowStart[y] < rowBytes)
-            return false;
-    }
-    return true;
-}
-
 // 5-6-5 to 5-5-5, dropping green's lowest bit.
 uint16_t Repack565(uint16_t p) {
     return static_cast<uint16_t>(((p >> 1) & 0x7C00) | ((p >> 1) & 0x3E0) | (p & 0x1F));
@@ -69,7 +59,7 @@ bool VXWriteBitmapFile(VXFile& file, const VXBitmap& bitmap) {
     if (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32) return false;
     // What the reader would refuse is not written.
     if (bitmap.width == 0 || bitmap.height == 0 || bitmap.width + bitmap.height > 5000 ||
-        !RowsPresent(bitmap))
+        !VXRowsPresent(bitmap))
         return false;
 
     const uint32_t fileDepth = depth == 15 ? 16 : depth;
@@ -122,7 +112,7 @@ bool VXWriteImageList(VXFile& file, const std::vector<VXBitmap>& bitmaps,
     if (bitmaps.empty()) return false;
     for (const VXBitmap& bitmap : bitmaps) {
         const uint32_t depth = bitmap.bitsPerPixel;
-        if ((depth != 8 && depth != 15 && depth != 16) || bitmap.name.size() > 1023 || !RowsPresent(bitmap))
+        if ((depth != 8 && depth != 15 && depth != 16) || bitmap.name.size() > 1023 || !VXRowsPresent(bitmap))
             return false;
     }
     ByteWriter out;

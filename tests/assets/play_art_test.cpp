@@ -8,6 +8,7 @@
 #include "files/archive_manager.h"
 #include "files/buffer.h"
 #include "files/loose_file_manager.h"
+#include "play/art_layout.h"
 #include "render/image_formats.h"
 #include "sound/wave_reader.h"
 
@@ -86,9 +87,11 @@ void Channels(uint16_t v, int& r, int& g, int& b) {
     r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
 }
 
-void ExpectFrames(const std::vector<VXBitmap>& frames, size_t count, uint32_t w, uint32_t h,
+constexpr uint32_t kCellW = MQArt::kCellWidth, kCellH = MQArt::kCellHeight;
+
+void ExpectFrames(const std::vector<VXBitmap>& frames, int32_t count, uint32_t w, uint32_t h,
                   const char* name) {
-    ASSERT_EQ(frames.size(), count) << name;
+    ASSERT_EQ(frames.size(), static_cast<size_t>(count)) << name;
     for (const VXBitmap& f : frames) {
         EXPECT_EQ(f.width, w) << name;
         EXPECT_EQ(f.height, h) << name;
@@ -97,35 +100,38 @@ void ExpectFrames(const std::vector<VXBitmap>& frames, size_t count, uint32_t w,
 
 TEST_F(PlayArtTest, TrianglesComeInKindOrderUpThenDownWithTriangleAlphaMaps) {
     const std::vector<VXBitmap> set = List("Resources/Images/TriSet.img");
-    ExpectFrames(set, 14, 32, 28, "TriSet");
+    ExpectFrames(set, MQArt::kCellFrames, kCellW, kCellH, "TriSet");
     const std::vector<VXBitmap> alpha = List("Resources/Images/AlphaSet.img");
-    ExpectFrames(alpha, 2, 32, 28, "AlphaSet");
-    if (set.size() != 14 || alpha.size() != 2) return;
+    ExpectFrames(alpha, MQArt::kShapeFrames, kCellW, kCellH, "AlphaSet");
+    if (set.size() != static_cast<size_t>(MQArt::kCellFrames) ||
+        alpha.size() != static_cast<size_t>(MQArt::kShapeFrames))
+        return;
     for (const VXBitmap& a : alpha) ASSERT_EQ(a.bitsPerPixel, 8u);
-    auto coverage = [&](int map, uint32_t x, uint32_t y) {
-        return alpha[map].palette[alpha[map].Row(y)[x]].red;
+    auto coverage = [&](bool up, uint32_t x, uint32_t y) {
+        const VXBitmap& map = alpha[MQArt::ShapeFrame(up)];
+        return map.palette[map.Row(y)[x]].red;
     };
     // Up: the point at the top middle, the base along the bottom. Down: the other way round.
-    EXPECT_EQ(coverage(0, 16, 26), 255);
-    EXPECT_EQ(coverage(0, 1, 1), 0);
-    EXPECT_EQ(coverage(0, 30, 1), 0);
-    EXPECT_EQ(coverage(1, 16, 1), 255);
-    EXPECT_EQ(coverage(1, 1, 26), 0);
-    EXPECT_EQ(coverage(1, 30, 26), 0);
+    EXPECT_EQ(coverage(true, 16, 26), 255);
+    EXPECT_EQ(coverage(true, 1, 1), 0);
+    EXPECT_EQ(coverage(true, 30, 1), 0);
+    EXPECT_EQ(coverage(false, 16, 1), 255);
+    EXPECT_EQ(coverage(false, 1, 26), 0);
+    EXPECT_EQ(coverage(false, 30, 26), 0);
     // Outside its triangle a frame holds the transparent key, so falling stones can be drawn keyed.
-    for (int kind = 0; kind < 7; ++kind) {
-        EXPECT_EQ(Pixel16(set[2 * kind], 1, 1), 0) << kind;
-        EXPECT_EQ(Pixel16(set[2 * kind + 1], 1, 26), 0) << kind;
-        EXPECT_NE(Pixel16(set[2 * kind], 16, 20), 0) << kind;
-        EXPECT_NE(Pixel16(set[2 * kind + 1], 16, 8), 0) << kind;
+    for (int kind = 1; kind <= MQArt::kCellKinds; ++kind) {
+        EXPECT_EQ(Pixel16(set[MQArt::CellFrame(kind, true)], 1, 1), 0) << kind;
+        EXPECT_EQ(Pixel16(set[MQArt::CellFrame(kind, false)], 1, 26), 0) << kind;
+        EXPECT_NE(Pixel16(set[MQArt::CellFrame(kind, true)], 16, 20), 0) << kind;
+        EXPECT_NE(Pixel16(set[MQArt::CellFrame(kind, false)], 16, 8), 0) << kind;
     }
     // Colours in kind order: the average over the up triangle leans to the kind's hue.
     auto mean = [&](const VXBitmap& b, double& r, double& g, double& bl) {
         r = g = bl = 0;
         int n = 0;
-        for (uint32_t y = 0; y < 28; ++y)
-            for (uint32_t x = 0; x < 32; ++x) {
-                if (coverage(0, x, y) < 255) continue;
+        for (uint32_t y = 0; y < kCellH; ++y)
+            for (uint32_t x = 0; x < kCellW; ++x) {
+                if (coverage(true, x, y) < 255) continue;
                 int pr, pg, pb;
                 Channels(Pixel16(b, x, y), pr, pg, pb);
                 r += pr, g += pg, bl += pb, ++n;
@@ -133,7 +139,7 @@ TEST_F(PlayArtTest, TrianglesComeInKindOrderUpThenDownWithTriangleAlphaMaps) {
         r /= n, g /= n, bl /= n;
     };
     double r[7], g[7], b[7];
-    for (int k = 0; k < 7; ++k) mean(set[2 * k], r[k], g[k], b[k]);
+    for (int k = 0; k < 7; ++k) mean(set[MQArt::CellFrame(k + 1, true)], r[k], g[k], b[k]);
     EXPECT_GT(r[0], 2 * g[0]);                 // ruby
     EXPECT_GT(r[1], g[1]);                     // amber: red over green over blue
     EXPECT_GT(g[1], b[1]);                     //
@@ -147,14 +153,14 @@ TEST_F(PlayArtTest, TrianglesComeInKindOrderUpThenDownWithTriangleAlphaMaps) {
 // Without colour the kinds still differ: their brightness patterns are far apart from each other.
 TEST_F(PlayArtTest, KindsDifferInTheirFacetPatternsNotOnlyInColour) {
     const std::vector<VXBitmap> set = List("Resources/Images/TriSet.img");
-    ASSERT_EQ(set.size(), 14u);
+    ASSERT_EQ(set.size(), static_cast<size_t>(MQArt::kCellFrames));
     std::vector<std::vector<double>> shapes;
-    for (int kind = 0; kind < 6; ++kind) {
+    for (int kind = 1; kind <= MQArt::kJewelKinds; ++kind) {
         std::vector<double> v;
         for (uint32_t y = 6; y < 27; ++y)
             for (uint32_t x = 8; x < 24; ++x) {
                 int r, g, b;
-                Channels(Pixel16(set[2 * kind], x, y), r, g, b);
+                Channels(Pixel16(set[MQArt::CellFrame(kind, true)], x, y), r, g, b);
                 v.push_back(0.3 * r + 0.59 * g + 0.11 * b);
             }
         // Normalised, so only the pattern counts, not the brightness of the colour.
@@ -165,8 +171,8 @@ TEST_F(PlayArtTest, KindsDifferInTheirFacetPatternsNotOnlyInColour) {
         for (double& d : v) d /= std::sqrt(var);
         shapes.push_back(v);
     }
-    for (int a = 0; a < 6; ++a)
-        for (int b = a + 1; b < 6; ++b) {
+    for (size_t a = 0; a < shapes.size(); ++a)
+        for (size_t b = a + 1; b < shapes.size(); ++b) {
             double corr = 0;
             for (size_t i = 0; i < shapes[a].size(); ++i) corr += shapes[a][i] * shapes[b][i];
             EXPECT_LT(corr, 0.97) << "kinds " << a + 1 << " and " << b + 1;
@@ -175,32 +181,43 @@ TEST_F(PlayArtTest, KindsDifferInTheirFacetPatternsNotOnlyInColour) {
 
 TEST_F(PlayArtTest, GlowStagesBrightenAndEffectListsHaveTheirLayouts) {
     const std::vector<VXBitmap> glow = List("Resources/Images/TriGlow.img");
-    ExpectFrames(glow, 14, 32, 28, "TriGlow");
-    if (glow.size() == 14) {
-        for (int base : {0, 7}) {
+    ExpectFrames(glow, MQArt::kGlowFrames, kCellW, kCellH, "TriGlow");
+    if (glow.size() == static_cast<size_t>(MQArt::kGlowFrames)) {
+        for (const bool up : {true, false}) {
             double last = -1;
-            for (int s = 0; s < 7; ++s) {
+            for (int s = 0; s < MQArt::kGlowStages; ++s) {
                 double sum = 0;
-                for (uint32_t y = 0; y < 28; ++y)
-                    for (uint32_t x = 0; x < 32; ++x) {
+                for (uint32_t y = 0; y < kCellH; ++y)
+                    for (uint32_t x = 0; x < kCellW; ++x) {
                         int r, g, b;
-                        Channels(Pixel16(glow[base + s], x, y), r, g, b);
+                        Channels(Pixel16(glow[MQArt::GlowFrame(up, s)], x, y), r, g, b);
                         sum += r + g + b;
                     }
-                EXPECT_GT(sum, last) << "stage " << s << " of base " << base;
+                EXPECT_GT(sum, last) << "stage " << s << (up ? " up" : " down");
                 last = sum;
             }
             // Black outside the triangle: additive drawing leaves the neighbours alone.
             int r, g, b;
-            Channels(Pixel16(glow[base + 6], 1, base == 0 ? 1 : 26), r, g, b);
+            Channels(Pixel16(glow[MQArt::GlowFrame(up, MQArt::kGlowStages - 1)], 1, up ? 1 : 26), r, g, b);
             EXPECT_LE(r + g + b, 1);
         }
     }
-    ExpectFrames(List("Resources/Images/TriHighlight.img"), 2, 32, 28, "TriHighlight");
+    ExpectFrames(List("Resources/Images/TriHighlight.img"), MQArt::kShapeFrames, kCellW, kCellH,
+                 "TriHighlight");
+    // Shards of every jewel kind, then sparkles, then dust specks, each part at its own size.
     const std::vector<VXBitmap> pieces = List("Resources/Images/TriPieces.img");
-    EXPECT_EQ(pieces.size(), 36u); // 6 kinds x 5 shard frames, 3 sparkles, 3 dust specks
-    EXPECT_GE(List("Resources/Images/TriEye.img").size(), 1u);
-    EXPECT_EQ(List("Resources/Images/Drop.img").size(), 3u);
+    ASSERT_EQ(pieces.size(), static_cast<size_t>(MQArt::kPiecesFrames));
+    const struct {
+        int32_t first, count;
+        uint32_t size;
+    } kParts[] = {{0, MQArt::kSparkleFrameBase, 16},
+                  {MQArt::kSparkleFrameBase, MQArt::kSparkleFrames, 7},
+                  {MQArt::kDustFrameBase, MQArt::kDustFrames, 5}};
+    for (const auto& part : kParts)
+        for (int32_t i = part.first; i < part.first + part.count; ++i)
+            EXPECT_EQ(pieces[i].width, part.size) << "TriPieces frame " << i;
+    EXPECT_EQ(List("Resources/Images/TriEye.img").size(), static_cast<size_t>(MQArt::kEyeFrames));
+    EXPECT_EQ(List("Resources/Images/Drop.img").size(), static_cast<size_t>(MQArt::kDropFrames));
     auto fog = Open("Resources\\Images\\FogStreak.bmp");
     ASSERT_TRUE(fog);
     VXBitmap streak;
@@ -214,8 +231,8 @@ TEST_F(PlayArtTest, GemsAndFlipFramesHaveMatchingAlphaLists) {
         const char* image;
         const char* alpha;
         size_t frames;
-    } kPairs[] = {{"Resources/Images/Gems.img", "Resources/Images/GemsAlpha.img", 54},
-                  {"Resources/Images/TriFlip.img", "Resources/Images/TriFlipAlpha.img", 70}};
+    } kPairs[] = {{"Resources/Images/Gems.img", "Resources/Images/GemsAlpha.img", MQArt::kGemFrames},
+                  {"Resources/Images/TriFlip.img", "Resources/Images/TriFlipAlpha.img", MQArt::kFlipFrames}};
     for (const auto& pair : kPairs) {
         const std::vector<VXBitmap> images = List(pair.image), alphas = List(pair.alpha);
         ASSERT_EQ(images.size(), pair.frames) << pair.image;
@@ -226,20 +243,25 @@ TEST_F(PlayArtTest, GemsAndFlipFramesHaveMatchingAlphaLists) {
             EXPECT_EQ(alphas[i].height, images[i].height) << pair.alpha << " " << i;
         }
     }
-    // A flip frame covers a whole stone: the first frame of a kind is an up triangle in the top half,
-    // the fifth a down triangle in the bottom half.
+    // A flip frame covers a whole stone: the downward turn of every kind starts as an up triangle in the
+    // top half and ends as a down triangle in the bottom half; the upward turn ends pointing up.
     const std::vector<VXBitmap> flip = List("Resources/Images/TriFlipAlpha.img");
-    ASSERT_EQ(flip.size(), 70u);
-    EXPECT_EQ(flip[0].width, 32u);
-    EXPECT_EQ(flip[0].height, 56u);
+    ASSERT_EQ(flip.size(), static_cast<size_t>(MQArt::kFlipFrames));
+    EXPECT_EQ(flip[0].width, kCellW);
+    EXPECT_EQ(flip[0].height, 2 * kCellH);
     auto at = [&](int frame, uint32_t x, uint32_t y) {
         return flip[frame].palette[flip[frame].Row(y)[x]].red;
     };
-    EXPECT_EQ(at(0, 16, 24), 255);
-    EXPECT_EQ(at(0, 16, 40), 0);
-    EXPECT_EQ(at(4, 16, 40), 255);
-    EXPECT_EQ(at(4, 16, 10), 0);
-    EXPECT_EQ(at(9, 16, 10), 255); // the upper half's turn ends pointing up
+    const int last = MQArt::kFlipSteps - 1;
+    for (int kind = 1; kind <= MQArt::kCellKinds; ++kind) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(at(MQArt::FlipFrame(kind, true, 0), 16, 24), 255);
+        EXPECT_EQ(at(MQArt::FlipFrame(kind, true, 0), 16, 40), 0);
+        EXPECT_EQ(at(MQArt::FlipFrame(kind, true, last), 16, 40), 255);
+        EXPECT_EQ(at(MQArt::FlipFrame(kind, true, last), 16, 10), 0);
+        EXPECT_EQ(at(MQArt::FlipFrame(kind, false, last), 16, 10), 255);
+        EXPECT_EQ(at(MQArt::FlipFrame(kind, false, last), 16, 40), 0);
+    }
 }
 
 // The spellings the game uses, with '\' and other letter cases, find the palettes.

@@ -3,6 +3,8 @@
 
 #include "art_gui.h"
 
+#include "play/art_layout.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,11 +14,8 @@ namespace {
 
 const std::string kGui = "Resources/images/gui/";
 
-struct ButtonLook {
-    Rgba face, light, dark, rim, label;
-};
+} // namespace
 
-// Paints a button body (rounded bronze rim around a teal face) and its label.
 Canvas ButtonBody(const Face& face, int w, int h, const std::string& label, const ButtonLook& look,
                   bool pressed) {
     Canvas c(w, h);
@@ -28,7 +27,7 @@ Canvas ButtonBody(const Face& face, int w, int h, const std::string& label, cons
     for (int y = 4; y < h / 2; ++y)
         for (int x = 5; x < w - 5; ++x) c.Blend(x, y, Rgba{1, 1, 1, 0.05f * (1.0f - 2.0f * y / h)});
     if (!label.empty()) {
-        const float size = static_cast<float>(h) * 0.55f;
+        const float size = std::min(h * 0.55f, 17.0f);
         const float base = h * 0.5f + size * 0.36f + (pressed ? 1.0f : 0.0f);
         const float x = w * 0.5f + (pressed ? 1.0f : 0.0f);
         face.DrawText(c, label, x + 1, base + 1, size, Rgba{0, 0, 0, 0.55f}, true);
@@ -37,7 +36,24 @@ Canvas ButtonBody(const Face& face, int w, int h, const std::string& label, cons
     return c;
 }
 
-} // namespace
+Canvas ButtonOutline(int w, int h) {
+    Canvas outline(w, h);
+    outline.Bevel(0, 0, w, h, 1, Rgba{1, 1, 1, 1}, Rgba{1, 1, 1, 1}, Rgba{1, 1, 1, 1}, 7.0f);
+    return outline;
+}
+
+Canvas ButtonGlow(const Canvas& outline) {
+    const int w = outline.Width(), h = outline.Height();
+    Canvas glow(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+            const float a = edge < 4 ? 0.9f - edge * 0.2f : 0.08f;
+            glow.At(x, y) = Rgba{1.0f, 0.86f, 0.55f, a * outline.At(x, y).a};
+        }
+    }
+    return glow;
+}
 
 void StoneWall(Canvas& canvas, uint32_t seed, float jewelChance, float brightness) {
     const int w = canvas.Width(), h = canvas.Height();
@@ -147,8 +163,7 @@ bool WriteProgressBar(DataSet& set) {
 }
 
 bool WriteCursor(DataSet& set) {
-    std::vector<VXBitmap> frames, alphas;
-    // Frame 0: a bronze arrow with an ivory edge.
+    // A bronze arrow with an ivory edge.
     Canvas arrow(24, 24);
     const Vec2 tip{1.5f, 1.5f}, left{1.5f, 19.0f}, notch{6.5f, 14.5f}, right{13.5f, 13.5f};
     arrow.FillTriangle({tip.x + 1, tip.y + 1.5f}, {left.x + 1, left.y + 1.5f}, {right.x + 1, right.y + 1.5f},
@@ -161,25 +176,21 @@ bool WriteCursor(DataSet& set) {
                        {right.x - 3.0f, right.y - 1.0f}, Rgba::Hex(0x8A5A22));
     arrow.Line(notch, {11.0f, 21.5f}, 3.2f, Rgba::Hex(0xF2E6C8));
     arrow.Line(notch, {11.0f, 21.5f}, 1.2f, Rgba::Hex(0x8A5A22));
-    // Frame 1: a small sapphire triangle held in a bronze ring, the cursor over the wall.
+    // A small sapphire triangle held in a bronze ring, the cursor over the wall.
     Canvas gem(24, 24);
     gem.Ring(12, 12, 9.5f, 2.5f, Rgba::Hex(0xC89858));
     JewelTriangle(gem, {12, 4.5f}, {19, 17}, {5, 17}, JewelColours()[4], 0);
-    for (const Canvas* c : {&arrow, &gem}) { // image lists hold 8, 15 or 16-bit pictures
-        frames.push_back(ToBitmap15(*c, true));
-        alphas.push_back(AlphaMap(*c));
+    std::vector<VXBitmap> frames(MQArt::kCursorFrames), alphas(MQArt::kCursorFrames);
+    for (const auto& [frame, c] :
+         {std::pair{MQArt::kCursorArrowFrame, &arrow}, std::pair{MQArt::kCursorGemFrame, &gem}}) {
+        frames.at(frame) = ToBitmap15(*c, true); // image lists hold 8, 15 or 16-bit pictures
+        alphas.at(frame) = AlphaMap(*c);
     }
     return set.WriteImageList(kGui + "cursor.img", frames) &&
            set.WriteImageList(kGui + "cursor_alpha.img", alphas);
 }
 
 bool WriteButtons(DataSet& set, const Face& face) {
-    const ButtonLook normal{Rgba::Hex(0x0F4A50), Rgba::Hex(0x2A8A90), Rgba::Hex(0x052226),
-                            Rgba::Hex(0xB0803C), Rgba::Hex(0xF2E6C8)};
-    const ButtonLook pressed{Rgba::Hex(0x0A3A3E), Rgba::Hex(0x2A8A90), Rgba::Hex(0x031618),
-                             Rgba::Hex(0x9A6C30), Rgba::Hex(0xFFF2D8)};
-    const ButtonLook disabled{Rgba::Hex(0x2A3434), Rgba::Hex(0x4A5656), Rgba::Hex(0x141C1C),
-                              Rgba::Hex(0x5E5A50), Rgba::Hex(0x8A877E)};
     const int w = 96, h = 30;
     const struct {
         const char* stem;
@@ -188,25 +199,16 @@ bool WriteButtons(DataSet& set, const Face& face) {
                     {"low", "Low"}, {"medium", "Medium"}, {"high", "High"}};
     for (const auto& b : kButtons) {
         const std::string stem = std::string("button_") + b.stem;
-        if (!WriteSprite(set, stem + "_up", ButtonBody(face, w, h, b.label, normal, false), false) ||
-            !WriteSprite(set, stem + "_down", ButtonBody(face, w, h, b.label, pressed, true), false) ||
-            !WriteSprite(set, stem + "_disabled", ButtonBody(face, w, h, b.label, disabled, false), false))
+        if (!WriteSprite(set, stem + "_up", ButtonBody(face, w, h, b.label, kButtonNormal, false), false) ||
+            !WriteSprite(set, stem + "_down", ButtonBody(face, w, h, b.label, kButtonPressed, true), false) ||
+            !WriteSprite(set, stem + "_disabled", ButtonBody(face, w, h, b.label, kButtonDisabled, false),
+                         false))
             return false;
     }
-    // The shared outline alpha (rounded corners) and the highlight: a warm glow along the rim, drawn over
-    // the normal picture.
-    Canvas outline(w, h);
-    outline.Bevel(0, 0, w, h, 1, Rgba{1, 1, 1, 1}, Rgba{1, 1, 1, 1}, Rgba{1, 1, 1, 1}, 7.0f);
+    // The shared outline alpha (rounded corners) and the highlight, drawn over the normal picture.
+    const Canvas outline = ButtonOutline(w, h);
     if (!set.WriteBitmap(kGui + "button_alpha.bmp", AlphaMap(outline))) return false;
-    Canvas glow(w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
-            const float a = edge < 4 ? 0.9f - edge * 0.2f : 0.08f;
-            glow.At(x, y) = Rgba{1.0f, 0.86f, 0.55f, a * outline.At(x, y).a};
-        }
-    }
-    if (!WriteSprite(set, "button_highlight", glow, true)) return false;
+    if (!WriteSprite(set, "button_highlight", ButtonGlow(outline), true)) return false;
 
     // The on/off box of the options: a bronze-rimmed socket, empty or holding an emerald.
     const int s = 26;

@@ -2,20 +2,11 @@
 // highlight, shards, sparkles and dust, the jewels that fly to the abacus, drips, the mist streak, the
 // flip frames, and the two splash palettes.
 //
-// Frame layouts, as the play scene indexes them:
-//   TriSet.img        14 frames of 32 x 28: kind 1 up, kind 1 down, kind 2 up ... kind 7 (stone) down.
-//   AlphaSet.img      2 8-bit maps of 32 x 28: the up triangle, then the down triangle.
-//   TriGlow.img       14 frames of 32 x 28 on black (drawn additively): up stages 0-6, down stages 0-6.
-//   TriHighlight.img  2 frames of 32 x 28, near-white outlines on the colour key: up, then down.
-//   TriPieces.img     shards 16 x 16 at 5 x (kind - 1) + spin frame (0-4), kinds 1-6 (frames 0-29);
-//                     sparkles 7 x 7 at 30-32; dust specks 5 x 5 at 33-35.
-//   TriEye.img        8 frames of 16 x 16: a twinkle that opens and closes.
-//   Gems.img          54 frames of 12 x 12 at 9 x (kind - 1) + spin frame (0-8); GemsAlpha.img matches.
-//   TriFlip.img       70 frames of 32 x 56 (a whole stone's box), 10 per kind 1-7: frames 0-4 turn a
-//                     triangle from the top half (pointing up) over to the bottom half (pointing down),
-//                     frames 5-9 turn one from the bottom half up to the top; TriFlipAlpha.img matches.
-//   Drop.img          3 frames of water drops; FogStreak.bmp a 256 x 40 streak of mist on black.
-//   watersplash.pal, Lava2.pal: 256 entries, index = a spark's remaining life (255 fresh, 0 spent).
+// Every list is painted frame by frame into the slot play/art_layout.h gives the frame; the cells, their
+// glow, highlight and flip frames fill the cell's box, shards are 16 x 16, sparkles 7 x 7, dust 5 x 5,
+// the twinkle 16 x 16 and gems 12 x 12. Pictures drawn additively (the glow) are black outside their
+// triangle; the others hold the colour key there. FogStreak.bmp is a 256 x 40 streak of mist on black;
+// watersplash.pal and Lava2.pal have 256 entries, index = a spark's remaining life (255 fresh, 0 spent).
 
 #include "art_play.h"
 #include "art_gui.h"
@@ -44,8 +35,9 @@ Vec2 Lerp(Vec2 a, Vec2 b, float t) {
 
 // The three corners of a cell's triangle inside its box at (x, y).
 std::array<Vec2, 3> CellCorners(float x, float y, bool up) {
-    if (up) return {Vec2{x + 16.0f, y}, Vec2{x + 32.0f, y + 28.0f}, Vec2{x, y + 28.0f}};
-    return {Vec2{x, y}, Vec2{x + 32.0f, y}, Vec2{x + 16.0f, y + 28.0f}};
+    const float w = MQArt::kCellWidth, h = MQArt::kCellHeight;
+    if (up) return {Vec2{x + w / 2, y}, Vec2{x + w, y + h}, Vec2{x, y + h}};
+    return {Vec2{x, y}, Vec2{x + w, y}, Vec2{x + w / 2, y + h}};
 }
 
 // Light catches edges that face up and left; edges facing down and right fall into shadow.
@@ -119,24 +111,27 @@ void RoughenStone(Canvas& canvas, uint32_t seed) {
         }
 }
 
+// One list's frames, each set at its slot of the layout; at() stops the build on a slot past the end.
+using FrameList = std::vector<VXBitmap>;
+
 Canvas TriangleShape(bool up) {
-    Canvas c(kCellWidth, kCellHeight);
+    Canvas c(MQArt::kCellWidth, MQArt::kCellHeight);
     const auto p = CellCorners(0, 0, up);
     c.FillTriangle(p[0], p[1], p[2], Rgba{1, 1, 1, 1});
     return c;
 }
 
 bool WriteTriSet(DataSet& set) {
-    std::vector<VXBitmap> frames;
-    for (int kind = 1; kind <= 7; ++kind) {
+    FrameList frames(MQArt::kCellFrames), shapes(MQArt::kShapeFrames);
+    for (int kind = 1; kind <= MQArt::kCellKinds; ++kind) {
         for (const bool up : {true, false}) {
-            Canvas c(kCellWidth, kCellHeight);
+            Canvas c(MQArt::kCellWidth, MQArt::kCellHeight);
             PaintCell(c, 0, 0, up, kind);
             if (kind == 7) RoughenStone(c, up ? 0x57011u : 0x57022u);
-            frames.push_back(ToBitmap15(c, true));
+            frames.at(MQArt::CellFrame(kind, up)) = ToBitmap15(c, true);
         }
     }
-    std::vector<VXBitmap> shapes = {AlphaMap(TriangleShape(true)), AlphaMap(TriangleShape(false))};
+    for (const bool up : {true, false}) shapes.at(MQArt::ShapeFrame(up)) = AlphaMap(TriangleShape(up));
     return set.WriteImageList(kImages + "TriSet.img", frames) &&
            set.WriteImageList(kImages + "AlphaSet.img", shapes);
 }
@@ -150,15 +145,15 @@ Rgba Heat(float v) {
 // The crumbling glow, stage by stage: embers along the edges and through the cracks, brighter at every
 // stage. Black outside the triangle adds nothing.
 bool WriteTriGlow(DataSet& set) {
-    std::vector<VXBitmap> frames;
+    FrameList frames(MQArt::kGlowFrames);
     for (const bool up : {true, false}) {
         const Canvas shape = TriangleShape(up);
         const auto p = CellCorners(0, 0, up);
-        for (int stage = 0; stage < 7; ++stage) {
-            const float level = (stage + 1) / 7.0f;
-            Canvas c(kCellWidth, kCellHeight, Rgba{0, 0, 0, 1});
-            for (int y = 0; y < kCellHeight; ++y) {
-                for (int x = 0; x < kCellWidth; ++x) {
+        for (int stage = 0; stage < MQArt::kGlowStages; ++stage) {
+            const float level = (stage + 1) / static_cast<float>(MQArt::kGlowStages);
+            Canvas c(MQArt::kCellWidth, MQArt::kCellHeight, Rgba{0, 0, 0, 1});
+            for (int y = 0; y < MQArt::kCellHeight; ++y) {
+                for (int x = 0; x < MQArt::kCellWidth; ++x) {
                     const float cover = shape.At(x, y).a;
                     if (cover <= 0.0f) continue;
                     // Distance to the nearest edge, in pixels.
@@ -178,7 +173,7 @@ bool WriteTriGlow(DataSet& set) {
                     c.At(x, y).a = 1.0f;
                 }
             }
-            frames.push_back(ToBitmap15(c, false));
+            frames.at(MQArt::GlowFrame(up, stage)) = ToBitmap15(c, false);
         }
     }
     return set.WriteImageList(kImages + "TriGlow.img", frames);
@@ -187,9 +182,9 @@ bool WriteTriGlow(DataSet& set) {
 // The cursor highlight: a bright outline with a faint inner wash, near white so that the tint the scene
 // applies shows clearly.
 bool WriteTriHighlight(DataSet& set) {
-    std::vector<VXBitmap> frames;
+    FrameList frames(MQArt::kShapeFrames);
     for (const bool up : {true, false}) {
-        Canvas c(kCellWidth, kCellHeight);
+        Canvas c(MQArt::kCellWidth, MQArt::kCellHeight);
         const auto p = CellCorners(0, 0, up);
         const Vec2 centre{(p[0].x + p[1].x + p[2].x) / 3.0f, (p[0].y + p[1].y + p[2].y) / 3.0f};
         c.FillTriangle(p[0], p[1], p[2], Rgba{0.3f, 0.3f, 0.3f, 1.0f});
@@ -197,7 +192,7 @@ bool WriteTriHighlight(DataSet& set) {
             const Vec2 a = Lerp(p[i], centre, 0.07f), b = Lerp(p[(i + 1) % 3], centre, 0.07f);
             c.Line(a, b, 2.2f, Rgba{0.95f, 0.95f, 0.95f, 1.0f});
         }
-        frames.push_back(ToBitmap15(c, true));
+        frames.at(MQArt::ShapeFrame(up)) = ToBitmap15(c, true);
     }
     return set.WriteImageList(kImages + "TriHighlight.img", frames);
 }
@@ -208,35 +203,36 @@ Vec2 Rotate(Vec2 p, Vec2 centre, float angle, float squash) {
     return {centre.x + (x * c - y * s) * squash, centre.y + x * s + y * c};
 }
 
-// Shards tumble through five frames; sparkles are four-pointed stars; dust is a soft brown speck.
+// Shards tumble through their spin frames; sparkles are four-pointed stars; dust is a soft brown speck.
 bool WriteTriPieces(DataSet& set) {
-    std::vector<VXBitmap> frames;
+    FrameList frames(MQArt::kPiecesFrames);
     const Vec2 shard[3] = {{8.0f, 1.5f}, {14.5f, 12.5f}, {2.0f, 13.0f}};
     const Vec2 centre{8.0f, 9.0f};
-    for (int kind = 1; kind <= 6; ++kind) {
-        for (int f = 0; f < 5; ++f) {
-            const float angle = f * 2.0f * kPi / 5.0f + kind * 0.4f;
-            const float squash = 0.55f + 0.45f * std::fabs(std::cos(f * kPi / 5.0f));
+    const float spins = MQArt::kShardSpins;
+    for (int kind = 1; kind <= MQArt::kJewelKinds; ++kind) {
+        for (int f = 0; f < MQArt::kShardSpins; ++f) {
+            const float angle = f * 2.0f * kPi / spins + kind * 0.4f;
+            const float squash = 0.55f + 0.45f * std::fabs(std::cos(f * kPi / spins));
             Canvas c(16, 16);
             PaintTriangle(c, Rotate(shard[0], centre, angle, squash), Rotate(shard[1], centre, angle, squash),
                           Rotate(shard[2], centre, angle, squash), kind);
-            frames.push_back(ToBitmap15(c, true));
+            frames.at(MQArt::ShardFrame(kind, f)) = ToBitmap15(c, true);
         }
     }
-    for (int f = 0; f < 3; ++f) {
+    for (int f = 0; f < MQArt::kSparkleFrames; ++f) {
         Canvas c(7, 7);
         const float arm = 1.8f + f * 0.8f;
         const Rgba gold{1.0f, 0.93f, 0.7f, 1.0f};
         c.Line({3.5f - arm, 3.5f}, {3.5f + arm, 3.5f}, 1.0f, gold);
         c.Line({3.5f, 3.5f - arm}, {3.5f, 3.5f + arm}, 1.0f, gold);
         c.FillCircle(3.5f, 3.5f, 0.9f, Rgba{1, 1, 1, 1});
-        frames.push_back(ToBitmap15(c, true));
+        frames.at(MQArt::kSparkleFrameBase + f) = ToBitmap15(c, true);
     }
-    for (int f = 0; f < 3; ++f) {
+    for (int f = 0; f < MQArt::kDustFrames; ++f) {
         Canvas c(5, 5);
         const float shade = 0.35f + f * 0.08f;
         c.FillCircle(2.5f, 2.5f, 1.2f + f * 0.35f, Rgba{shade * 1.2f, shade, shade * 0.8f, 1.0f});
-        frames.push_back(ToBitmap15(c, true));
+        frames.at(MQArt::kDustFrameBase + f) = ToBitmap15(c, true);
     }
     return set.WriteImageList(kImages + "TriPieces.img", frames);
 }
@@ -244,8 +240,8 @@ bool WriteTriPieces(DataSet& set) {
 // A twinkle: a soft star that opens, flares and closes again.
 bool WriteTriEye(DataSet& set) {
     std::vector<VXBitmap> frames;
-    for (int f = 0; f < 8; ++f) {
-        const float open = std::sin((f + 0.5f) * kPi / 8.0f);
+    for (int f = 0; f < MQArt::kEyeFrames; ++f) {
+        const float open = std::sin((f + 0.5f) * kPi / static_cast<float>(MQArt::kEyeFrames));
         Canvas c(16, 16);
         const float arm = 2.0f + 5.5f * open;
         const Rgba light{1.0f, 0.97f, 0.85f, 0.35f + 0.6f * open};
@@ -262,15 +258,16 @@ bool WriteTriEye(DataSet& set) {
 }
 
 // One cut gem seen from above: a polygon whose corner count tells the kind (round, square, trillion,
-// octagon, hexagon, pentagon), spun in its plane. The spin of one frame is a ninth of the angle that
-// brings the outline back onto itself, so nine frames loop without a jump.
+// octagon, hexagon, pentagon), spun in its plane. The spin of one frame is the angle that brings the
+// outline back onto itself shared out over the spin frames, so they loop without a jump.
 Canvas Gem(int kind, int frame) {
     static const int kCorners[6] = {12, 4, 3, 8, 6, 5};
     const int n = kCorners[kind - 1];
     const Rgba colour = JewelColours()[kind - 1];
     Canvas c(12, 12);
     const float cx = 6.0f, cy = 6.0f, r = n == 3 ? 6.0f : 5.6f;
-    const float spin = frame * (2.0f * kPi / n) / 9.0f - kPi / 2.0f;
+    const float spins = MQArt::kGemSpins;
+    const float spin = frame * (2.0f * kPi / n) / spins - kPi / 2.0f;
     std::vector<Vec2> outer, inner;
     for (int i = 0; i < n; ++i) {
         const float a = spin + i * 2.0f * kPi / n;
@@ -289,18 +286,18 @@ Canvas Gem(int kind, int frame) {
     const Rgba table = Mix(colour, Rgba{1, 1, 1, 1}, 0.3f);
     for (int i = 0; i < n; ++i) c.FillTriangle({cx, cy}, inner[i], inner[(i + 1) % n], table);
     // The glint wanders round the table as the gem turns.
-    const float g = frame * 2.0f * kPi / 9.0f;
+    const float g = frame * 2.0f * kPi / spins;
     c.FillCircle(cx - 1.5f + 0.8f * std::cos(g), cy - 1.5f + 0.8f * std::sin(g), 1.0f, Rgba{1, 1, 1, 0.9f});
     return c;
 }
 
 bool WriteGems(DataSet& set) {
-    std::vector<VXBitmap> frames, alphas;
-    for (int kind = 1; kind <= 6; ++kind) {
-        for (int f = 0; f < 9; ++f) {
+    FrameList frames(MQArt::kGemFrames), alphas(MQArt::kGemFrames);
+    for (int kind = 1; kind <= MQArt::kJewelKinds; ++kind) {
+        for (int f = 0; f < MQArt::kGemSpins; ++f) {
             const Canvas c = Gem(kind, f);
-            frames.push_back(ToBitmap15(c, true));
-            alphas.push_back(AlphaMap(c));
+            frames.at(MQArt::GemFrame(kind, f)) = ToBitmap15(c, true);
+            alphas.at(MQArt::GemFrame(kind, f)) = AlphaMap(c);
         }
     }
     return set.WriteImageList(kImages + "Gems.img", frames) &&
@@ -310,8 +307,8 @@ bool WriteGems(DataSet& set) {
 // Falling water: a round drop, a stretched one and a thin streak.
 bool WriteDrops(DataSet& set) {
     std::vector<VXBitmap> frames;
-    const float stretch[3] = {1.0f, 1.5f, 2.1f};
-    for (int f = 0; f < 3; ++f) {
+    const float stretch[MQArt::kDropFrames] = {1.0f, 1.5f, 2.1f};
+    for (int f = 0; f < MQArt::kDropFrames; ++f) {
         const int h = static_cast<int>(6 * stretch[f]) + 2;
         Canvas c(5, h);
         const float body = h - 3.0f;
@@ -346,10 +343,10 @@ bool WriteFogStreak(DataSet& set) {
 // One turning triangle in a stone's 32 x 56 box: its base stays on the middle line while its point
 // swings from apexFrom to apexTo; the face darkens as it turns edge-on and a glint runs along the base.
 Canvas FlipFrame(int kind, float apexY) {
-    Canvas c(kCellWidth, 2 * kCellHeight);
-    const float middle = static_cast<float>(kCellHeight);
-    const float depth = std::fabs(apexY - middle) / kCellHeight; // 1 flat on the wall, 0 edge-on
-    const Vec2 left{0.0f, middle}, right{32.0f, middle}, apex{16.0f, apexY};
+    Canvas c(MQArt::kCellWidth, 2 * MQArt::kCellHeight);
+    const float width = MQArt::kCellWidth, middle = MQArt::kCellHeight;
+    const float depth = std::fabs(apexY - middle) / MQArt::kCellHeight; // 1 flat on the wall, 0 edge-on
+    const Vec2 left{0.0f, middle}, right{width, middle}, apex{width / 2, apexY};
     if (depth > 0.08f) {
         PaintTriangle(c, apex, right, left, kind);
         for (int y = 0; y < c.Height(); ++y)
@@ -360,22 +357,23 @@ Canvas FlipFrame(int kind, float apexY) {
             }
     }
     const float edge = 1.0f - depth;
-    c.Line({1.0f, middle}, {31.0f, middle}, 1.2f + 1.2f * edge,
+    c.Line({1.0f, middle}, {width - 1.0f, middle}, 1.2f + 1.2f * edge,
            Mix(JewelColours()[kind - 1], Rgba{1, 1, 0.95f, 1}, 0.4f + 0.5f * edge));
     return c;
 }
 
 bool WriteTriFlip(DataSet& set) {
-    std::vector<VXBitmap> frames, alphas;
-    const float middle = static_cast<float>(kCellHeight);
-    for (int kind = 1; kind <= 7; ++kind) {
-        for (int f = 0; f < 10; ++f) {
-            const float turn = std::cos((f % 5) * kPi / 4.0f); // 1, 0.71, 0, -0.71, -1
-            // Frames 0-4 swing the point from the top down; frames 5-9 from the bottom up.
-            const float apex = f < 5 ? middle - middle * turn : middle + middle * turn;
-            const Canvas c = FlipFrame(kind, apex);
-            frames.push_back(ToBitmap15(c, true));
-            alphas.push_back(AlphaMap(c));
+    FrameList frames(MQArt::kFlipFrames), alphas(MQArt::kFlipFrames);
+    const float middle = MQArt::kCellHeight, lastStep = MQArt::kFlipSteps - 1;
+    for (int kind = 1; kind <= MQArt::kCellKinds; ++kind) {
+        for (const bool downward : {true, false}) {
+            for (int step = 0; step < MQArt::kFlipSteps; ++step) {
+                const float turn = std::cos(step * kPi / lastStep); // 1, 0.71, 0, -0.71, -1
+                const float apex = downward ? middle - middle * turn : middle + middle * turn;
+                const Canvas c = FlipFrame(kind, apex);
+                frames.at(MQArt::FlipFrame(kind, downward, step)) = ToBitmap15(c, true);
+                alphas.at(MQArt::FlipFrame(kind, downward, step)) = AlphaMap(c);
+            }
         }
     }
     return set.WriteImageList(kImages + "TriFlip.img", frames) &&

@@ -3,17 +3,14 @@
 
 #include "assets.h"
 
-namespace assets {
+#include "play/art_layout.h"
 
-// A board cell is a 32 x 28 box; an up triangle points up, a down triangle down, and neighbours in a row
-// overlap by half a box.
-constexpr int kCellWidth = 32;
-constexpr int kCellHeight = 28;
+namespace assets {
 
 // Paints one triangle of the given kind (1-6 jewels, 7 grey stone) into the triangle a, b, c: bevelled,
 // lit from above, with the kind's facet cut.
 void PaintTriangle(Canvas& canvas, Vec2 a, Vec2 b, Vec2 c, int kind);
-// Paints the cell of a kind with its box's top-left corner at (x, y).
+// Paints the cell of a kind with its box's top-left corner at (x, y); the box is MQArt's cell.
 void PaintCell(Canvas& canvas, float x, float y, bool up, int kind);
 
 // The play screen's furniture, each at its place on the 640 x 480 screen (see MQGameScene.ent).

@@ -197,50 +197,13 @@ Canvas Banner(const Face& serif, const std::string& text) {
     return c;
 }
 
-struct ButtonLook {
-    Rgba face, light, dark, rim, label;
-};
-
-const ButtonLook kNormal{Rgba::Hex(0x0F4A50), Rgba::Hex(0x2A8A90), Rgba::Hex(0x052226), Rgba::Hex(0xB0803C),
-                         Rgba::Hex(0xF2E6C8)};
-const ButtonLook kPressed{Rgba::Hex(0x0A3A3E), Rgba::Hex(0x2A8A90), Rgba::Hex(0x031618), Rgba::Hex(0x9A6C30),
-                          Rgba::Hex(0xFFF2D8)};
-const ButtonLook kDisabled{Rgba::Hex(0x2A3434), Rgba::Hex(0x4A5656), Rgba::Hex(0x141C1C), Rgba::Hex(0x5E5A50),
-                           Rgba::Hex(0x8A877E)};
-
-// The base kit's button: a rounded bronze rim around a teal face, the label in ivory.
-Canvas ButtonBody(const Face& face, int w, int h, const std::string& label, const ButtonLook& look,
-                  bool pressed) {
-    Canvas c(w, h);
-    c.Bevel(0, 0, w, h, 3, look.rim, Mix(look.rim, Rgba{1, 0.95f, 0.8f, 1}, 0.45f), Scale(look.rim, 0.45f),
-            7.0f);
-    const Rgba light = pressed ? look.dark : look.light, dark = pressed ? look.light : look.dark;
-    c.Bevel(3, 3, w - 6, h - 6, 2, look.face, light, dark, 5.0f);
-    for (int y = 4; y < h / 2; ++y)
-        for (int x = 5; x < w - 5; ++x) c.Blend(x, y, Rgba{1, 1, 1, 0.05f * (1.0f - 2.0f * y / h)});
-    const float size = std::min(h * 0.55f, 17.0f);
-    const float base = h * 0.5f + size * 0.36f + (pressed ? 1.0f : 0.0f);
-    const float x = w * 0.5f + (pressed ? 1.0f : 0.0f);
-    face.DrawText(c, label, x + 1, base + 1, size, Rgba{0, 0, 0, 0.55f}, true);
-    face.DrawText(c, label, x, base, size, look.label, true);
-    return c;
-}
-
 std::string SizeStem(int w, int h) {
     return "button_" + std::to_string(w) + "x" + std::to_string(h);
 }
 
 // Per size: the rounded outline's alpha map and the warm rim glow the highlight draws.
 bool WriteButtonSize(DataSet& set, int w, int h) {
-    Canvas outline(w, h);
-    outline.Bevel(0, 0, w, h, 1, Rgba{1, 1, 1, 1}, Rgba{1, 1, 1, 1}, Rgba{1, 1, 1, 1}, 7.0f);
-    Canvas glow(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
-            const float a = edge < 4 ? 0.9f - edge * 0.2f : 0.08f;
-            glow.At(x, y) = Rgba{1.0f, 0.86f, 0.55f, a * outline.At(x, y).a};
-        }
+    const Canvas outline = ButtonOutline(w, h), glow = ButtonGlow(outline);
     const std::string stem = kPlay + SizeStem(w, h);
     return set.WriteBitmap(stem + "_alpha.bmp", AlphaMap(outline)) &&
            set.WriteBitmap(stem + "_highlight.bmp", ToBitmap24(glow, true)) &&
@@ -279,12 +242,12 @@ bool WriteButtons(DataSet& set, const Face& sans) {
         const bool disables =
             name == "pause" || name == "endgame" || (name.starts_with("level") && name != "level1");
         if (!set.WriteBitmap(stem + "_up.bmp",
-                             ToBitmap24(ButtonBody(sans, b.w, b.h, b.label, kNormal, false), true)) ||
+                             ToBitmap24(ButtonBody(sans, b.w, b.h, b.label, kButtonNormal, false), true)) ||
             !set.WriteBitmap(stem + "_down.bmp",
-                             ToBitmap24(ButtonBody(sans, b.w, b.h, b.label, kPressed, true), true)) ||
+                             ToBitmap24(ButtonBody(sans, b.w, b.h, b.label, kButtonPressed, true), true)) ||
             (disables &&
              !set.WriteBitmap(stem + "_disabled.bmp",
-                              ToBitmap24(ButtonBody(sans, b.w, b.h, b.label, kDisabled, false), true))))
+                              ToBitmap24(ButtonBody(sans, b.w, b.h, b.label, kButtonDisabled, false), true))))
             return false;
     }
     return true;
@@ -387,7 +350,7 @@ bool WritePlayScreenMock(const DataSet& set, const fs::path& previewFolder, std:
     text(serif, "LEVEL 3", 541, 326, 22.0f);
     const char* labels[] = {"Pause", "Options", "End Game", "Website"};
     for (int i = 0; i < 4; ++i)
-        screen.Draw(ButtonBody(sans, 150, 30, labels[i], kNormal, false), 466, 342 + 34 * i);
+        screen.Draw(ButtonBody(sans, 150, 30, labels[i], kButtonNormal, false), 466, 342 + 34 * i);
 
     VXBitmap bitmap = ToBitmap24(screen, false);
     VXBuffer buffer;

@@ -70,7 +70,7 @@ private:
     std::unique_ptr<Impl> impl;
 };
 
-// The DejaVu font folder the build found; "DejaVuSans.ttf" and its siblings live there.
+// The DejaVu faces kept in the tree (third_party/dejavu): "DejaVuSans.ttf" and its siblings.
 std::filesystem::path FontFolder();
 
 // The parts of the data set, each writing its files into the set.
