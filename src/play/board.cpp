@@ -1,6 +1,7 @@
 #include "play/board.h"
 
 #include "files/file.h"
+#include "play/art_layout.h"
 #include "render/image_copy.h"
 
 #include <algorithm>
@@ -286,7 +287,7 @@ void MQBoard::DrawInto(VXImage& picture, const std::vector<const VXImage*>& fram
         for (int32_t col = 0; col < kMQBoardCols; ++col) {
             const MQBoardCell& cell = *At(row, col);
             if (cell.kind <= 0) continue;
-            const size_t frame = 2 * static_cast<size_t>(cell.kind - 1) + (cell.up ? 0 : 1);
+            const size_t frame = static_cast<size_t>(MQArt::CellFrame(cell.kind, cell.up));
             if (frame >= frames.size() || !frames[frame]) continue;
             CopyImageRect(picture, *frames[frame], x + 16 * col, y + kMQCellHeight * row, 0, 0, kMQCellWidth,
                           kMQCellHeight, true);

@@ -5,6 +5,7 @@
 #include "render/blend.h"
 #include "render/dirty_region.h"
 #include "render/draw_rows.h"
+#include "render/image_formats.h"
 #include "render/screen.h"
 
 using vxdraw::ForEachRow;
@@ -200,26 +201,16 @@ int32_t VXScreen2D::DrawImageTinted(int32_t id, int32_t x, int32_t y, int32_t sr
 
 namespace {
 
-// A bitmap whose every row really holds width values of the given byte size.
-bool BitmapRowsFit(const VXBitmap& bitmap, size_t bytesPerPixel) {
-    if (bitmap.rowStart.size() < bitmap.height) return false;
-    const size_t rowBytes = static_cast<size_t>(bitmap.width) * bytesPerPixel;
-    for (uint32_t y = 0; y < bitmap.height; ++y)
-        if (bitmap.rowStart[y] > bitmap.data.size() || bitmap.data.size() - bitmap.rowStart[y] < rowBytes)
-            return false;
-    return true;
-}
-
 bool AlphaMapFits(const VXBitmap* map, const VXImage& image) {
     return map != nullptr && map->bitsPerPixel == 8 && map->width == image.width &&
-           map->height == image.height && BitmapRowsFit(*map, 1);
+           map->height == image.height && VXRowsPresent(*map);
 }
 
 } // namespace
 
 int32_t VXScreen2D::DrawBitmap(const VXBitmap& bitmap, int32_t x, int32_t y, int32_t srcX, int32_t srcY,
                                int32_t srcW, int32_t srcH, bool transparent) {
-    if ((bitmap.bitsPerPixel != 16 && bitmap.bitsPerPixel != 15) || !BitmapRowsFit(bitmap, 2)) return 0;
+    if ((bitmap.bitsPerPixel != 16 && bitmap.bitsPerPixel != 15) || !VXRowsPresent(bitmap)) return 0;
     VXBlitArea area;
     if (!BeginBlit(bitmap.width, bitmap.height, x, y, srcX, srcY, srcW, srcH, false, area)) return 0;
     if (area.visible) {
