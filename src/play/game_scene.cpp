@@ -200,31 +200,31 @@ bool MQEntityGameScene::Update(float elapsedMs) {
         UpdatePausedBanner();
         FlowStep(elapsedMs);
         effects.UpdateFlip(elapsedMs);
-        if (state != MQSTATE_Paused) {
+        if (state != MQGameState::Paused) {
             MQEffectTick tick;
             tick.elapsedMs = elapsedMs;
-            tick.mode = mode;
+            tick.mode = static_cast<int32_t>(mode);
             tick.detail = MQGetOptions().detail;
             tick.area = PlayArea();
-            tick.board = &board;
-            tick.bottomTimerLength = bottomTimerLength;
+            tick.board = &rules.GetBoard();
+            tick.bottomTimerLength = rules.GetBottomTimerLength();
             if (effects.Update(tick, Hooks()) > 0) RefreshTexts();
         }
         if (VXEntity2DGUIElement* pool = CurrentPool()) pool->Update(elapsedMs);
     } else {
         SetCursorFrame(0);
-        if (mode == 1) {
+        if (mode == MQPlayMode::Action) {
             if (VXEntity2DGUIElement* pool = Element(MQGE_FirePool)) pool->Update(elapsedMs);
         }
     }
-    if (state != MQSTATE_Paused) ScoreRoll(elapsedMs);
+    if (state != MQGameState::Paused) ScoreRoll(elapsedMs);
     return VXEntity2DScene::Update(elapsedMs);
 }
 
 void MQEntityGameScene::UpdatePausedBanner() {
     VXEntity2DGUIElement* banner = Element(MQGE_Paused);
     if (banner == nullptr) return;
-    if (state == MQSTATE_Paused) {
+    if (state == MQGameState::Paused) {
         if (banner->GetAlpha() == 0) banner->FadeIn(100.0f);
     } else if (banner->GetAlpha() == 255) {
         banner->FadeOut(300.0f);
@@ -232,6 +232,7 @@ void MQEntityGameScene::UpdatePausedBanner() {
 }
 
 void MQEntityGameScene::ScoreRoll(float elapsedMs) {
+    const uint32_t score = rules.GetTally().score;
     if (shownScore < score) {
         const float rate = static_cast<float>(score - shownScore) / 500.0f * elapsedMs;
         const uint32_t grow = static_cast<uint32_t>(std::max(10.0f, rate));
@@ -245,13 +246,15 @@ void MQEntityGameScene::ScoreRoll(float elapsedMs) {
     RefreshTexts();
 }
 
+// A tick while the board is still. The order keeps the shared random numbers in step: crumbling dust,
+// drips and mist draw them, and the cursor reads the board before stones leave it to fall.
 void MQEntityGameScene::PlayingStep(float elapsedMs) {
     ShowHint(0);
     effects.UpdateGlow(elapsedMs);
     bool crumbled = false;
     const MQOptions& options = MQGetOptions();
-    if (mode == 1) {
-        crumbled = BottomRowStep(elapsedMs);
+    if (mode == MQPlayMode::Action) {
+        crumbled = rules.CrumbleStep(elapsedMs);
     } else if (options.detail != 0) {
         dripTimer -= elapsedMs;
         if (dripTimer < 0.0f) {
@@ -267,50 +270,8 @@ void MQEntityGameScene::PlayingStep(float elapsedMs) {
         }
     }
     UpdateCursor();
-    if (recheck) {
-        if (GroupCheck()) {
-            state = MQSTATE_Cutting;
-        } else if (FallCheck(crumbled ? 400.0f : 0.0f)) {
-            state = MQSTATE_Falling;
-        } else {
-            chain = 0;
-        }
-        recheck = false;
-    }
-    if (state == MQSTATE_Playing) GoalCheck();
-}
-
-// Action mode: every occupied bottom cell runs a timer; when it runs out the cell crumbles.
-bool MQEntityGameScene::BottomRowStep(float elapsedMs) {
-    bool crumbled = false;
-    constexpr int32_t kBottom = kMQBoardRows - 1;
-    for (int32_t col = 0; col < kMQBoardCols; ++col) {
-        MQBoardCell* cell = board.At(kBottom, col);
-        if (cell->kind <= 0) continue;
-        if (cell->timer <= elapsedMs) {
-            if (cell->timer == 0.0f) {
-                cell->timer = bottomTimerLength;
-            } else {
-                cell->kind = 0;
-                cell->timer = 0.0f;
-                const VXPoint at = MQBoard::CellPos(col, kBottom);
-                effects.SpawnDust(static_cast<float>(kPlayAreaX + at.x),
-                                  static_cast<float>(kPlayAreaY + at.y), cell->up);
-                if (!cell->up) {
-                    const VXPoint above = MQBoard::CellPos(col, kBottom - 1);
-                    effects.SpawnDust(static_cast<float>(kPlayAreaX + above.x),
-                                      static_cast<float>(kPlayAreaY + above.y), true);
-                    board.SetKind(kBottom - 1, col, 0);
-                }
-                recheck = true;
-                crumbled = true;
-            }
-        } else {
-            cell->timer -= elapsedMs;
-        }
-        if (cell->timer > 0.0f && cell->timer < 5000.0f) ShowHint(3);
-    }
-    return crumbled;
+    rules.CheckBoard(crumbled);
+    if (rules.GetPhase() == MQPlayPhase::Waiting) GoalCheck();
 }
 
 void MQEntityGameScene::UpdateCursor() {
@@ -318,7 +279,8 @@ void MQEntityGameScene::UpdateCursor() {
     if (now.x == mouse.x && now.y == mouse.y) return;
     int32_t x = now.x - kPlayAreaX;
     int32_t y = now.y - kPlayAreaY;
-    if (holding && held != nullptr) {
+    const MQPiece* held = rules.GetHeld();
+    if (held != nullptr) {
         x += 16 + held->offsetX;
         y += 14 + held->offsetY;
     }
@@ -332,26 +294,22 @@ void MQEntityGameScene::UpdateCursor() {
     if (col != cursor.col || row != cursor.row) {
         cursor.col = col;
         cursor.row = row;
-        actionPossible = board.CanPlaceAt(col, row, cursor, holding ? MQPLACE_DROP : MQPLACE_LIFT);
+        actionPossible =
+            rules.GetBoard().CanPlaceAt(col, row, cursor, held != nullptr ? MQPLACE_DROP : MQPLACE_LIFT);
     }
     mouse = {now.x, now.y};
 }
 
 void MQEntityGameScene::GoalCheck() {
-    if (cutCount < goal) {
-        const MQPiece* stone = holding ? held.get() : nullptr;
-        if (board.NoGroupPossible(stone)) {
+    if (!rules.GoalReached()) {
+        if (rules.NoGroupPossible()) {
             GameOver();
             return;
         }
-        if (!warned && MQGetOptions().showWarning != 0) {
-            uint32_t estimate = board.EstimateObtainable() + cutCount;
-            if (stone != nullptr) estimate += stone->Entry(0, 0).kind == stone->Entry(1, 0).kind ? 2 : 3;
-            if (estimate < goal) {
-                warned = true;
-                PrepareHighScore(false);
-                state = MQSTATE_Warning;
-            }
+        if (!warned && MQGetOptions().showWarning != 0 && rules.EstimateReachable() < rules.GetTally().goal) {
+            warned = true;
+            PrepareHighScore(false);
+            state = MQGameState::Warning;
         }
         return;
     }
@@ -364,7 +322,7 @@ void MQEntityGameScene::GoalCheck() {
     if (!JewelsInFlight()) {
         LevelEnd();
     } else {
-        state = MQSTATE_LevelDone;
+        state = MQGameState::LevelDone;
     }
 }
 
@@ -372,32 +330,23 @@ void MQEntityGameScene::GoalCheck() {
 
 bool MQEntityGameScene::OnMouseDown(const VXPoint& point, int32_t button) {
     if (VXEntity2DScene::OnMouseDown(point, button)) return true;
-    if (state == MQSTATE_Menu) return MenuMouseDown(point);
-    if (state == MQSTATE_NextLevel) {
-        ++levelIndex;
-        state = MQSTATE_Playing;
-        StartLevel();
+    if (state == MQGameState::Menu) return MenuMouseDown(point);
+    if (state == MQGameState::NextLevel) {
+        state = MQGameState::Playing;
+        StartLevel(levelIndex + 1);
         return true;
     }
-    if (state == MQSTATE_Playing) BoardMouseDown(button);
+    if (IsWaitingForPlayer()) BoardMouseDown(button);
     return true;
 }
 
 void MQEntityGameScene::BoardMouseDown(int32_t button) {
     MQEntityGameSceneType* gameType = GetGameType();
-    if (!holding || held == nullptr) {
-        if (board.CanPlaceAt(cursor.col, cursor.row, cursor, MQPLACE_LIFT)) {
-            held = std::make_unique<MQPiece>(1, 2);
-            held->ResetToStoneMask();
-            board.LiftInto(cursor.col, cursor.row, *held);
-            board.EraseUnder(cursor.col, cursor.row, *held);
-            held->CentreOffsets();
-            holding = true;
-            chain = 0;
-            recheck = true;
+    if (rules.GetHeld() == nullptr) {
+        if (rules.Lift(cursor.col, cursor.row, cursor)) {
             gameType->PlaySound(MQGS_PickupStone);
         } else if (cursor.row == kMQBoardRows - 2) {
-            const MQBoardCell* below = board.At(kMQBoardRows - 1, cursor.col);
+            const MQBoardCell* below = rules.GetBoard().At(kMQBoardRows - 1, cursor.col);
             // An empty cell's leftover timer is frozen, not crumbling.
             if (below != nullptr && below->kind > 0 && below->timer != 0.0f) ShowHint(4);
         }
@@ -407,22 +356,17 @@ void MQEntityGameScene::BoardMouseDown(int32_t button) {
         FlipHeld();
         return;
     }
-    if (!board.CanPlaceAt(cursor.col, cursor.row, *held, MQPLACE_DROP)) return;
-    board.PlacePiece(cursor.col, cursor.row, *held);
-    held.reset();
-    holding = false;
+    if (!rules.Drop(cursor.col, cursor.row)) return;
     cursor.ResetToStoneMask();
-    chain = 0;
-    recheck = true;
     // A stone dropped in the air falls on the next tick; only a supported one clicks into place.
-    if (board.IsSupported(cursor.col, cursor.row + 1)) gameType->PlaySound(MQGS_PlaceStone);
+    if (rules.GetBoard().IsSupported(cursor.col, cursor.row + 1)) gameType->PlaySound(MQGS_PlaceStone);
 }
 
 void MQEntityGameScene::FlipHeld() {
-    if (!holding || held == nullptr) return;
-    held->Flip();
-    cursor.CopyMaskFrom(*held);
-    effects.StartFlip(held->Entry(0, 0).kind, held->Entry(1, 0).kind);
+    if (!rules.FlipHeld()) return;
+    const MQPiece& held = *rules.GetHeld();
+    cursor.CopyMaskFrom(held);
+    effects.StartFlip(held.Entry(0, 0).kind, held.Entry(1, 0).kind);
     GetGameType()->PlaySound(MQGS_Flipping);
 }
 
@@ -437,7 +381,7 @@ bool MQEntityGameScene::OnKeyDown(int32_t key) {
         return true;
     case 'P':
     case 'p':
-        if (state != MQSTATE_Menu) TogglePause();
+        if (state != MQGameState::Menu) TogglePause();
         return false;
     default:
         return false;

@@ -1,8 +1,8 @@
 #pragma once
 // "MQGameScene": the one play scene. It shows the main menu (mode, difficulty, starting set), plays the
-// levels of the boards file one after another, scores the groups the player makes, and conducts the flow
-// between levels and games. The rules live in game_scene_rules.cpp, the menu and level flow in
-// game_scene_flow.cpp, the tick and the input in game_scene.cpp; effects and drawing are play_effects.
+// levels of the boards file one after another and conducts the flow between levels and games. The rules
+// are play_rules (MQPlayRules) and the scene's side of them game_scene_rules.cpp; the menu and level flow
+// is game_scene_flow.cpp, the tick and the input game_scene.cpp; effects and drawing are play_effects.
 
 #include <array>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "gui/scene.h"
 #include "play/board.h"
 #include "play/play_effects.h"
+#include "play/play_rules.h"
 
 class MQEntityAbacus;
 class MQEntityMenuDoor;
@@ -86,26 +87,23 @@ enum MQGameSound : int32_t {
     MQGS_Count
 };
 
-// States of the play scene.
-enum MQGameState : int32_t {
-    MQSTATE_Restart = -1,
-    MQSTATE_Playing = 0,
-    MQSTATE_Paused = 1,
-    MQSTATE_Cutting = 2,
-    MQSTATE_Reforming = 3,
-    MQSTATE_Falling = 4,
-    MQSTATE_NextLevel = 5,
-    MQSTATE_GameOver = 7,
-    MQSTATE_Menu = 9,
-    MQSTATE_SetStart = 10,
-    MQSTATE_LevelEnd = 11,
-    MQSTATE_LevelIntro = 12,
-    MQSTATE_LevelDone = 13,
-    MQSTATE_MenuDoor = 14,
-    MQSTATE_Opening = 15,
-    MQSTATE_Starting = 16,
-    MQSTATE_Warning = 17,
-    MQSTATE_Finished = 100,
+// States of the play scene. While Playing, the rules have their own phase (MQPlayPhase).
+enum class MQGameState : int32_t {
+    Restart,
+    Playing,
+    Paused,
+    NextLevel,
+    GameOver,
+    Menu,
+    SetStart,
+    LevelEnd,
+    LevelIntro,
+    LevelDone,
+    MenuDoor,
+    Opening,
+    Starting,
+    Warning,
+    Finished,
 };
 
 // Dialog ids the scene opens or answers.
@@ -125,11 +123,11 @@ enum MQGameDialog : int32_t {
 // for a name. Lives until the high score work takes it (pending is cleared then).
 struct MQPendingHighScore {
     bool pending = false;
-    std::string name;        // the last high score name when the entry was made
-    uint32_t score = 0;      // the game's total score
-    uint32_t level = 0;      // 1-based level reached
-    int32_t difficulty = 0;  // 0 Easy .. 3 Random
-    int32_t mode = 0;        // 0 Puzzle, 1 Action
+    std::string name;   // the last high score name when the entry was made
+    uint32_t score = 0; // the game's total score
+    uint32_t level = 0; // 1-based level reached
+    MQDifficulty difficulty = MQDifficulty::Easy;
+    MQPlayMode mode = MQPlayMode::Puzzle;
     std::string congrats[2]; // the two congratulation lines shown above the table
 };
 MQPendingHighScore& MQGetPendingHighScore();
@@ -192,16 +190,16 @@ private:
     MQPlayEffectResources effectResources;
 };
 
-class MQEntityGameScene : public VXEntity2DScene {
+// The scene keeps the flow and the input; the rules of play are an MQPlayRules it drives once per tick
+// and hears back from (game_scene_rules.cpp).
+class MQEntityGameScene : public VXEntity2DScene, private MQPlayRulesListener {
 public:
     static constexpr int32_t kPlayAreaX = 60;
     static constexpr int32_t kPlayAreaY = 58;
     static constexpr int32_t kPlayAreaWidth = 352;
-    static constexpr int32_t kPlayAreaHeight = 364;
-    static constexpr int32_t kPoolSurface = kPlayAreaHeight; // relative to the board origin
+    static constexpr int32_t kPlayAreaHeight = MQPlayRules::kPoolSurface; // down to the pool surface
     static constexpr const char* kBoardsFile = "Boards\\BoardsFree.mq";
     static constexpr const char* kSetScoresFile = "SetScores.mq";
-    static constexpr float kFallSpeed = 250.0f; // pixels per second at the start of a fall
 
     explicit MQEntityGameScene(VXEntityBaseType* type);
     ~MQEntityGameScene() override;
@@ -213,72 +211,43 @@ public:
     bool OnKeyDown(int32_t key) override;
     bool OnDialogClose(VXEntityDialogBox* dialog) override;
 
-    // Rules (game_scene_rules.cpp).
-    void StartLevel();
-    void AddPoints(const std::vector<MQGroupCell>& group);
-    // The goal of a level with this many triangles; Random uses the estimate instead.
-    static uint32_t GoalFor(uint32_t triangles, uint32_t estimate, int32_t mode, int32_t difficulty);
-
-    // Flow (game_scene_flow.cpp).
-    void StartGame();
-    void SelectSet(int32_t set);
+    // Plays level `index` of the boards; past the last one the game is Finished.
+    void StartLevel(int32_t index);
+    // Plays these boards, in order, in place of the boards file's.
+    void SetBoards(std::vector<MQBoard> levels);
+    void SetMode(MQPlayMode newMode);
+    // Also shows it on the menu's difficulty toggle.
+    void SetDifficulty(MQDifficulty newDifficulty);
     void RefreshLevelButtons();
-    void SetMode(int32_t newMode);
-    void ShowHint(int32_t hint);
     void ResetToMenu();
-    // Whether set i of the current row may be started: set 0 always, others once set i - 1 is completed
-    // and the boards file holds the set's first level.
-    bool IsSetOpen(int32_t set) const;
 
     MQEntityGameSceneType* GetGameType() const { return static_cast<MQEntityGameSceneType*>(type); }
     VXEntity2DGUIElement* Element(MQGameElement which) const { return GetGameType()->GetElement(which); }
 
-    // State visible to the effects, the drawing and the tests.
-    MQBoard board;               // the live board
-    std::vector<MQBoard> boards; // the boards file, loaded once
-    std::vector<int32_t> playOrder;
-    int32_t levelIndex = 0;
-    int32_t selectedSet = 0;
-    int32_t firstLevel = 0;
-    int32_t lastLevel = 8;
-    int32_t mode = 0;       // 0 Puzzle, 1 Action
-    int32_t difficulty = 1; // 0 Easy, 1 Medium, 2 Hard, 3 Random
-    int32_t state = MQSTATE_Finished;
-    int32_t savedState = MQSTATE_Playing; // restored when the pause ends
-    uint32_t score = 0;
-    uint32_t earnedScore = 0; // earned in play since the game started
-    uint32_t shownScore = 0;
-    uint32_t goal = 0;
-    uint32_t cutCount = 0;
-    uint32_t jewelCount = 0;
-    int32_t chain = 0;             // groups cut since the last lift or drop, 0..4
-    std::unique_ptr<MQPiece> held; // the lifted stone; null when none
-    bool holding = false;
-    MQPiece cursor{7, 6};
-    bool actionPossible = false;
-    VXPoint mouse{-1, -1};
-    bool recheck = false;
-    bool warned = false;
-    std::array<bool, 6> hints{};
-    float bottomTimerLength = 20000.0f; // ms
-    float cutTimer = 0.0f;
-    float reformTimer = 0.0f;
-    bool levelDone = false;
-    std::vector<MQGroupCell> cutQueue;
-    std::vector<MQGroupCell> reformQueue;
-    std::vector<MQGrowingTriangle> reforming;
-    std::vector<MQPiece> falling;
-    MQPlayEffects effects; // particles, flip animation and cursor glow
-    float dripTimer = 0.0f;
-    float mistTimer = 0.0f;
-    bool doorDustThrown = false; // the closing door has thrown its dust once
-    MQSetScoreTable setScores;
-    bool boardsLoaded = false;
+    MQGameState GetState() const { return state; }
+    // Playing with the board still: the player may move.
+    bool IsWaitingForPlayer() const {
+        return state == MQGameState::Playing && rules.GetPhase() == MQPlayPhase::Waiting;
+    }
+    MQPlayMode GetMode() const { return mode; }
+    MQDifficulty GetDifficulty() const { return difficulty; }
+    int32_t GetLevelIndex() const { return levelIndex; }
+    // The set chosen in the menu and the levels it starts and ends with.
+    int32_t GetSelectedSet() const { return selectedSet; }
+    int32_t GetFirstLevel() const { return firstLevel; }
+    int32_t GetLastLevel() const { return lastLevel; }
+    const std::vector<MQBoard>& GetBoards() const { return boards; }
+    bool BoardsLoaded() const { return boardsLoaded; }
+    MQSetScoreTable& GetSetScores() { return setScores; }
+    MQPlayRules& GetRules() { return rules; }
+    const MQPlayRules& GetRules() const { return rules; }
+    const MQPlayEffects& GetEffects() const { return effects; }
+    // The cell under the mouse, its mask that of the held stone.
+    const MQPiece& GetCursor() const { return cursor; }
 
-protected:
+private:
     // Tick parts (game_scene.cpp).
     void PlayingStep(float elapsedMs);
-    bool BottomRowStep(float elapsedMs);
     void UpdateCursor();
     void GoalCheck();
     void ScoreRoll(float elapsedMs);
@@ -286,18 +255,13 @@ protected:
     void BoardMouseDown(int32_t button);
     void FlipHeld();
 
-    // Rules (game_scene_rules.cpp).
-    bool GroupCheck();
-    bool FallCheck(float startDelay);
-    void CuttingStep(float elapsedMs);
-    void ReformingStep(float elapsedMs);
-    void GrowReforming(float elapsedMs);
-    void FallingStep(float elapsedMs);
-    // True when the stone has left play (landed or sunk).
-    bool MoveFalling(MQPiece& stone, float elapsedMs);
-    void CutCell(const MQGroupCell& cell);
-
     // Flow (game_scene_flow.cpp).
+    void StartGame();
+    void SelectSet(int32_t set);
+    void ShowHint(int32_t hint);
+    // Whether set i of the current row may be started: set 0 always, others once set i - 1 is completed
+    // and the boards file holds the set's first level.
+    bool IsSetOpen(int32_t set) const;
     bool MenuMouseDown(const VXPoint& point);
     bool MenuMouseUp(const VXPoint& point);
     void StartFromMenu();
@@ -321,7 +285,7 @@ protected:
     bool IsClickOn(MQGameElement which, const VXPoint& point) const;
     MQEntityAbacus* Abacus() const;
     MQEntityMenuDoor* Door() const;
-    int32_t ScoreRow() const { return difficulty + 4 * mode; }
+    int32_t ScoreRow() const { return static_cast<int32_t>(difficulty) + 4 * static_cast<int32_t>(mode); }
 
     // The scene's side of the effects (game_scene_effects.cpp).
     MQEffectHooks Hooks();
@@ -331,6 +295,40 @@ protected:
     void DrawPool();
     VXEntity2DGUIElement* CurrentPool() const;
     void DisturbPool(float x, float y, float amplitude, bool fullRing);
+
+    // What the rules report, turned into effects, sounds and hints (game_scene_rules.cpp).
+    void GroupScored(float x, float y, uint32_t points) override;
+    void TriangleCut(float x, float y, bool up, int32_t kind) override;
+    void TriangleCrumbled(float x, float y, bool up) override;
+    void CrumbleNear() override;
+    void StoneLanded() override;
+    void StoneSplashed(float x, float y) override;
+    void StoneSank(float x) override;
+
+    MQPlayRules rules{{kPlayAreaX, kPlayAreaY}, this};
+    std::vector<MQBoard> boards; // the boards file, loaded once
+    std::vector<int32_t> playOrder;
+    int32_t levelIndex = 0;
+    int32_t selectedSet = 0;
+    int32_t firstLevel = 0;
+    int32_t lastLevel = 8;
+    MQPlayMode mode = MQPlayMode::Puzzle;
+    MQDifficulty difficulty = MQDifficulty::Medium;
+    MQGameState state = MQGameState::Finished;
+    MQGameState savedState = MQGameState::Playing; // restored when the pause ends
+    uint32_t shownScore = 0;
+    uint32_t jewelCount = 0;
+    MQPiece cursor{7, 6};
+    bool actionPossible = false;
+    VXPoint mouse{-1, -1};
+    bool warned = false;
+    std::array<bool, 6> hints{};
+    MQPlayEffects effects; // particles, flip animation and cursor glow
+    float dripTimer = 0.0f;
+    float mistTimer = 0.0f;
+    bool doorDustThrown = false; // the closing door has thrown its dust once
+    MQSetScoreTable setScores;
+    bool boardsLoaded = false;
 };
 
 class MQEntityGameScenePrototype : public VXEntityTypePrototype {

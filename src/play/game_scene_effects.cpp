@@ -44,7 +44,7 @@ MQPlayArea MQEntityGameScene::PlayArea() const {
 }
 
 VXEntity2DGUIElement* MQEntityGameScene::CurrentPool() const {
-    return Element(mode == 1 ? MQGE_FirePool : MQGE_LavaPool);
+    return Element(mode == MQPlayMode::Action ? MQGE_FirePool : MQGE_LavaPool);
 }
 
 void MQEntityGameScene::DrawPool() {
@@ -55,28 +55,28 @@ void MQEntityGameScene::DrawPool() {
 MQPlayView MQEntityGameScene::View() {
     MQPlayView view;
     view.origin = {kPlayAreaX, kPlayAreaY};
-    view.bottomTimerLength = bottomTimerLength;
-    view.mode = mode;
+    view.bottomTimerLength = rules.GetBottomTimerLength();
+    view.mode = static_cast<int32_t>(mode);
     view.glow = effects.GetGlow();
-    view.growing = reforming;
-    view.falling = falling;
+    view.growing = rules.GetGrowing();
+    view.falling = rules.GetFalling();
     view.scoreFont = dynamic_cast<VXEntity2DGUIFont*>(GetGameType()->GetScoreFont());
     view.drawPool = [this] { DrawPool(); };
     return view;
 }
 
 void MQEntityGameScene::DrawTop() {
-    const int32_t shown = state == MQSTATE_Paused ? savedState : state;
+    const MQGameState shown = state == MQGameState::Paused ? savedState : state;
     switch (shown) {
-    case MQSTATE_Menu:
-    case MQSTATE_SetStart:
-    case MQSTATE_MenuDoor:
-    case MQSTATE_Opening:
-    case MQSTATE_Starting:
+    case MQGameState::Menu:
+    case MQGameState::SetStart:
+    case MQGameState::MenuDoor:
+    case MQGameState::Opening:
+    case MQGameState::Starting:
         DrawPool();
         break;
-    case MQSTATE_LevelEnd:
-    case MQSTATE_LevelIntro:
+    case MQGameState::LevelEnd:
+    case MQGameState::LevelIntro:
         if (VXScreen2D* screen = VXGetScreen())
             effects.DrawEffects(*screen, GetGameType()->GetEffectResources(), View());
         break;
@@ -94,11 +94,11 @@ void MQEntityGameScene::DrawPlayField() {
     MQPlayEffectResources& resources = gameType->GetEffectResources();
     if (resources.TrianglesLost()) resources.Load(true);
     const MQPlayView view = View();
-    effects.DrawBoard(*screen, resources, board, view);
+    effects.DrawBoard(*screen, resources, rules.GetBoard(), view);
     effects.DrawEffects(*screen, resources, view);
-    if (state == MQSTATE_Playing)
+    if (IsWaitingForPlayer())
         effects.DrawHighlight(*screen, resources, cursor, cursor.col, cursor.row, actionPossible, view);
-    if (holding && held != nullptr && !modal) {
+    if (const MQPiece* held = rules.GetHeld(); held != nullptr && !modal) {
         const VXMouseState& now = VXMouse();
         effects.DrawHeld(*screen, resources, *held, {now.x, now.y});
     }
@@ -110,7 +110,7 @@ void MQEntityGameScene::RefreshTexts() {
     const size_t position = levelIndex >= 0 ? static_cast<size_t>(levelIndex) : 0;
     values.playOrderEntry = position < playOrder.size() ? playOrder[position] : levelIndex;
     values.jewelCount = jewelCount;
-    values.goal = goal;
+    values.goal = rules.GetTally().goal;
     MQPlayTextElements elements;
     elements.score = Element(MQGE_ScoreTxt);
     elements.level = Element(MQGE_LevelTxt);

@@ -2,6 +2,7 @@
 // game behind the menu door, pause, level end, game over with its pending high score, and the dialogs.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "base/globals.h"
@@ -69,14 +70,11 @@ MQEntityGameScene::MQEntityGameScene(VXEntityBaseType* type) : VXEntity2DScene(t
     cursor.ResetToStoneMask();
     boardsLoaded = LoadBoards(kBoardsFile, boards);
     if (!boardsLoaded) ShowMessageBox(kBoardErrorText, MQDLG_BoardError, VXEntityMessageBox::kButtonOK);
-    if (!boards.empty()) board.CopyCellsFrom(boards[0]);
+    if (!boards.empty()) rules.GetBoard().CopyCellsFrom(boards[0]);
     setScores.Clear();
     setScores.Load(kSetScoresFile);
-    mode = 0;
-    difficulty = 1;
-    SetMode(0);
-    if (VXEntity2DGUIElement* toggle = Element(MQGE_MediumBtn))
-        toggle->SetInt(VXEntity2DGUIToggleButton::kPropertyState, difficulty);
+    SetMode(MQPlayMode::Puzzle);
+    SetDifficulty(MQDifficulty::Medium);
     if (VXEntity2DGUIElement* version = Element(MQGE_Ver))
         version->SetString(VXEntity2DGUIText::kPropertyText, TESSARINE_VERSION);
     ResetToMenu();
@@ -104,22 +102,20 @@ bool MQEntityGameScene::IsSetOpen(int32_t set) const {
 
 bool MQEntityGameScene::MenuMouseDown(const VXPoint& point) {
     const bool modeButtons = Element(MQGE_PuzzleBtn) != nullptr && Element(MQGE_ActionBtn) != nullptr;
-    int32_t chosen = -1;
+    std::optional<MQPlayMode> chosen;
     if (modeButtons && IsClickOn(MQGE_PuzzleBtn, point)) {
-        chosen = 0;
+        chosen = MQPlayMode::Puzzle;
     } else if (modeButtons && IsClickOn(MQGE_ActionBtn, point)) {
-        chosen = 1;
+        chosen = MQPlayMode::Action;
     }
-    if (chosen >= 0) {
-        Element(MQGE_PuzzleBtn)->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, chosen == 0 ? 1 : 0);
-        Element(MQGE_ActionBtn)->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, chosen == 1 ? 1 : 0);
-        SetMode(chosen);
-        if (mode == 1 && difficulty == 3) {
-            // Random is a Puzzle-only difficulty.
-            difficulty = 0;
-            if (VXEntity2DGUIElement* toggle = Element(MQGE_MediumBtn))
-                toggle->SetInt(VXEntity2DGUIToggleButton::kPropertyState, 0);
-        }
+    if (chosen) {
+        const bool puzzle = *chosen == MQPlayMode::Puzzle;
+        Element(MQGE_PuzzleBtn)->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, puzzle ? 1 : 0);
+        Element(MQGE_ActionBtn)->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, puzzle ? 0 : 1);
+        SetMode(*chosen);
+        // Random is a Puzzle-only difficulty.
+        if (mode == MQPlayMode::Action && difficulty == MQDifficulty::Random)
+            SetDifficulty(MQDifficulty::Easy);
         RefreshLevelButtons();
         return true;
     }
@@ -156,17 +152,18 @@ bool MQEntityGameScene::MenuMouseUp(const VXPoint& point) {
         OpenOptions();
         return true;
     }
-    if (state == MQSTATE_Menu) {
+    if (state == MQGameState::Menu) {
         VXEntity2DGUIElement* toggle = Element(MQGE_MediumBtn);
         if (toggle != nullptr && IsClickOn(MQGE_MediumBtn, point)) {
-            int32_t chosen = difficulty;
+            int32_t chosen = static_cast<int32_t>(difficulty);
             toggle->GetInt(VXEntity2DGUIToggleButton::kPropertyState, &chosen);
-            if (mode == 1 && chosen == 3) {
-                chosen = 0;
-                toggle->SetInt(VXEntity2DGUIToggleButton::kPropertyState, 0);
+            if (mode == MQPlayMode::Action && chosen == static_cast<int32_t>(MQDifficulty::Random)) {
+                chosen = static_cast<int32_t>(MQDifficulty::Easy);
+                toggle->SetInt(VXEntity2DGUIToggleButton::kPropertyState, chosen);
             }
-            const bool changed = chosen != difficulty;
-            difficulty = std::clamp(chosen, 0, 3);
+            const bool changed = chosen != static_cast<int32_t>(difficulty);
+            difficulty =
+                static_cast<MQDifficulty>(std::clamp(chosen, 0, static_cast<int32_t>(MQDifficulty::Random)));
             if (changed) RefreshLevelButtons();
             return true;
         }
@@ -225,10 +222,22 @@ void MQEntityGameScene::RefreshLevelButtons() {
     SelectSet(chosen);
 }
 
-void MQEntityGameScene::SetMode(int32_t newMode) {
-    mode = newMode == 1 ? 1 : 0;
-    if (VXEntity2DGUIElement* lava = Element(MQGE_LavaPool)) lava->SetVisible(mode == 0);
-    if (VXEntity2DGUIElement* fire = Element(MQGE_FirePool)) fire->SetVisible(mode == 1);
+void MQEntityGameScene::SetMode(MQPlayMode newMode) {
+    mode = newMode;
+    if (VXEntity2DGUIElement* lava = Element(MQGE_LavaPool)) lava->SetVisible(mode == MQPlayMode::Puzzle);
+    if (VXEntity2DGUIElement* fire = Element(MQGE_FirePool)) fire->SetVisible(mode == MQPlayMode::Action);
+}
+
+void MQEntityGameScene::SetDifficulty(MQDifficulty newDifficulty) {
+    difficulty = newDifficulty;
+    if (VXEntity2DGUIElement* toggle = Element(MQGE_MediumBtn))
+        toggle->SetInt(VXEntity2DGUIToggleButton::kPropertyState, static_cast<int32_t>(difficulty));
+}
+
+void MQEntityGameScene::SetBoards(std::vector<MQBoard> levels) {
+    boards = std::move(levels);
+    playOrder.resize(boards.size());
+    for (size_t i = 0; i < playOrder.size(); ++i) playOrder[i] = static_cast<int32_t>(i);
 }
 
 void MQEntityGameScene::ShowHint(int32_t hint) {
@@ -277,7 +286,7 @@ bool MQEntityGameScene::OnDialogClose(VXEntityDialogBox* dialog) {
     switch (dialog->GetDialogId()) {
     case MQDLG_Quit:
         if (result == VXEntityMessageBox::kResultYes) {
-            if (state == MQSTATE_Menu) {
+            if (state == MQGameState::Menu) {
                 if (VXGame* game = VXGetGame()) game->RequestQuit();
             } else {
                 ResetToMenu();
@@ -294,9 +303,8 @@ bool MQEntityGameScene::OnDialogClose(VXEntityDialogBox* dialog) {
         }
         break;
     case MQDLG_NextLevel:
-        ++levelIndex;
-        state = MQSTATE_Playing;
-        StartLevel();
+        state = MQGameState::Playing;
+        StartLevel(levelIndex + 1);
         break;
     case MQDLG_CatchUp:
         StartGame();
@@ -346,17 +354,16 @@ void MQEntityGameScene::StartFromMenu() {
     if (VXEntity2DGUIElement* text = Element(MQGE_ScoreTxt)) text->FadeIn(500.0f);
     if (VXEntity2DGUIElement* text = Element(MQGE_LevelTxt)) text->FadeIn(500.0f);
     EnableGameButtons(true);
-    state = MQSTATE_Starting;
+    state = MQGameState::Starting;
 }
 
 void MQEntityGameScene::StartGame() {
     hints.fill(true);
-    levelIndex = firstLevel;
     playOrder.resize(boards.size());
     for (size_t i = 0; i < playOrder.size(); ++i) playOrder[i] = static_cast<int32_t>(i);
     // Dust only moves in Action mode; what the closing door threw must not hang over a Puzzle game.
     effects.dust.clear();
-    StartLevel();
+    StartLevel(firstLevel);
 }
 
 void MQEntityGameScene::EnableGameButtons(bool enable) {
@@ -369,22 +376,22 @@ void MQEntityGameScene::EnableGameButtons(bool enable) {
 
 // Pause silences the sound; every way out of a paused game must give it back.
 void MQEntityGameScene::LeavePauseSilence() {
-    if (state != MQSTATE_Paused) return;
+    if (state != MQGameState::Paused) return;
     if (VXSoundManager* sound = VXGetSoundManager()) sound->SetSoundEnabled(MQGetOptions().soundOn != 0);
 }
 
 void MQEntityGameScene::TogglePause() {
     VXSoundManager* sound = VXGetSoundManager();
-    if (state != MQSTATE_Paused) {
+    if (state != MQGameState::Paused) {
         savedState = state;
-        state = MQSTATE_Paused;
+        state = MQGameState::Paused;
         if (sound != nullptr) sound->SetSoundEnabled(false);
     } else {
         state = savedState;
         if (sound != nullptr) sound->SetSoundEnabled(MQGetOptions().soundOn != 0);
     }
     if (VXEntity2DGUIElement* pause = Element(MQGE_PauseBtn))
-        pause->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, state == MQSTATE_Paused ? 1 : 0);
+        pause->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, state == MQGameState::Paused ? 1 : 0);
 }
 
 void MQEntityGameScene::SetStartStep() {
@@ -425,7 +432,7 @@ void MQEntityGameScene::OpeningStep(float elapsedMs) {
             if (VXEntity2DGUIElement* button = Element(LevelButton(set))) button->FadeIn(500.0f);
         }
         if (VXGame* game = VXGetGame()) game->PlayMusic(1, 2000.0f);
-        state = MQSTATE_MenuDoor;
+        state = MQGameState::MenuDoor;
         return;
     }
     if ((doorState == MQEntityMenuDoor::kOpen || doorState == MQEntityMenuDoor::kOpening) &&
@@ -451,12 +458,10 @@ void MQEntityGameScene::OpeningStep(float elapsedMs) {
 
 void MQEntityGameScene::ResetToMenu() {
     LeavePauseSilence();
-    state = MQSTATE_Opening;
-    goal = 0;
+    state = MQGameState::Opening;
+    rules.ClearScore();
     jewelCount = 0;
     levelIndex = 0;
-    score = 0;
-    earnedScore = 0;
     shownScore = 0;
     if (MQEntityAbacus* abacus = Abacus()) {
         abacus->SetBeads(0);
@@ -474,9 +479,7 @@ void MQEntityGameScene::ResetToMenu() {
 // ---- level end and game over ----
 
 void MQEntityGameScene::LevelEnd() {
-    levelDone = true;
-    held.reset();
-    holding = false;
+    rules.EndLevel();
     cursor.ResetToStoneMask();
     if (MQEntityAbacus* abacus = Abacus())
         abacus->beadFadeRate = -static_cast<float>(abacus->beadAlpha) / 1000.0f;
@@ -492,14 +495,13 @@ void MQEntityGameScene::FinishLevel() {
         if (LastLevelOf(set) != levelIndex) continue;
         const int32_t row = std::clamp(ScoreRow(), 0, MQSetScoreTable::kRows - 1);
         uint32_t& entry = setScores.entries[static_cast<size_t>(row)][static_cast<size_t>(set)];
-        entry = std::max(entry, std::max(earnedScore, 1u));
+        entry = std::max(entry, std::max(rules.GetTally().earned, 1u));
         setScores.Save(kSetScoresFile);
     }
     if (levelIndex + 1 < static_cast<int32_t>(boards.size())) {
         ShowHint(5);
-        ++levelIndex;
-        state = MQSTATE_Playing;
-        StartLevel();
+        state = MQGameState::Playing;
+        StartLevel(levelIndex + 1);
         return;
     }
     PrepareHighScore(true);
@@ -513,7 +515,7 @@ void MQEntityGameScene::FinishLevel() {
 }
 
 void MQEntityGameScene::GameOver() {
-    state = MQSTATE_GameOver;
+    state = MQGameState::GameOver;
     PrepareHighScore(false);
 }
 
@@ -521,6 +523,7 @@ void MQEntityGameScene::PrepareHighScore(bool won) {
     MQPendingHighScore& pending = MQGetPendingHighScore();
     pending.pending = true;
     pending.name = MQGetLastHighScoreName();
+    const uint32_t score = rules.GetTally().score;
     pending.score = score;
     pending.level = static_cast<uint32_t>(levelIndex + 1);
     pending.difficulty = difficulty;
@@ -551,24 +554,19 @@ MQEntityMenuDoor* MQEntityGameScene::Door() const {
 
 void MQEntityGameScene::FlowStep(float elapsedMs) {
     switch (state) {
-    case MQSTATE_Playing:
-        PlayingStep(elapsedMs);
+    case MQGameState::Playing:
+        if (rules.GetPhase() == MQPlayPhase::Waiting) {
+            PlayingStep(elapsedMs);
+            SetCursorFrame(0);
+        } else {
+            rules.Step(elapsedMs);
+        }
+        break;
+    case MQGameState::Paused:
+    case MQGameState::Menu:
         SetCursorFrame(0);
         break;
-    case MQSTATE_Paused:
-    case MQSTATE_Menu:
-        SetCursorFrame(0);
-        break;
-    case MQSTATE_Cutting:
-        CuttingStep(elapsedMs);
-        break;
-    case MQSTATE_Reforming:
-        ReformingStep(elapsedMs);
-        break;
-    case MQSTATE_Falling:
-        FallingStep(elapsedMs);
-        break;
-    case MQSTATE_GameOver:
+    case MQGameState::GameOver:
         if (EffectsSettled()) {
             const int32_t before = dialogCount;
             ShowMessageBox(kGameOverText, MQDLG_GameOver, VXEntityMessageBox::kButtonOK);
@@ -576,42 +574,42 @@ void MQEntityGameScene::FlowStep(float elapsedMs) {
             if (dialogCount == before) SwitchToScene("MQHighScoresScene", "highscores");
         }
         break;
-    case MQSTATE_SetStart:
+    case MQGameState::SetStart:
         SetStartStep();
         break;
-    case MQSTATE_LevelEnd:
-    case MQSTATE_LevelIntro:
+    case MQGameState::LevelEnd:
+    case MQGameState::LevelIntro:
         // Reached only with the erosion and formation elements, whose classes do not exist yet.
         break;
-    case MQSTATE_LevelDone:
+    case MQGameState::LevelDone:
         if (!JewelsInFlight()) LevelEnd();
         break;
-    case MQSTATE_MenuDoor:
+    case MQGameState::MenuDoor:
         if (VXEntity2DGUIElement* puzzle = Element(MQGE_PuzzleBtn);
             puzzle == nullptr || puzzle->GetAlpha() >= 255) {
-            state = MQSTATE_Menu;
+            state = MQGameState::Menu;
             RefreshLevelButtons();
         }
         break;
-    case MQSTATE_Opening:
+    case MQGameState::Opening:
         OpeningStep(elapsedMs);
         break;
-    case MQSTATE_Starting:
+    case MQGameState::Starting:
         if (VXEntity2DGUIElement* puzzle = Element(MQGE_PuzzleBtn);
             puzzle == nullptr || puzzle->GetAlpha() <= 0) {
             if (VXGame* game = VXGetGame()) game->StopMusic(5000.0f);
-            state = MQSTATE_SetStart;
+            state = MQGameState::SetStart;
         }
         break;
-    case MQSTATE_Warning:
+    case MQGameState::Warning:
         if (EffectsSettled()) {
             OpenCentredDialog("VXDialogScene", "warningbox", MQDLG_Warning, true);
-            state = MQSTATE_Playing;
+            state = MQGameState::Playing;
         }
         break;
-    case MQSTATE_Restart:
-        state = MQSTATE_Playing;
-        StartLevel();
+    case MQGameState::Restart:
+        state = MQGameState::Playing;
+        StartLevel(levelIndex);
         break;
     default:
         break;

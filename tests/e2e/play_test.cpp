@@ -168,11 +168,11 @@ Step QuietOptions() {
 }
 
 bool InMenu(const MQEntityGameScene& scene) {
-    return scene.state == MQSTATE_Menu && !scene.IsModal();
+    return scene.GetState() == MQGameState::Menu && !scene.IsModal();
 }
 
 // From the menu: the mode button, the difficulty toggle until it shows the difficulty, then Start.
-void StartFromMenu(Player& player, MQGameElement modeButton, int32_t difficulty, bool menuPicture) {
+void StartFromMenu(Player& player, MQGameElement modeButton, MQDifficulty difficulty, bool menuPicture) {
     player.Then(QuietOptions());
     player.Then(WaitFor(InMenu));
     if (menuPicture) {
@@ -186,13 +186,13 @@ void StartFromMenu(Player& player, MQGameElement modeButton, int32_t difficulty,
     player.Then(WaitTicks(2));
     for (int32_t click = 0; click < 4; ++click) {
         player.Then([&player, difficulty](Tick& tick) {
-            if (tick.scene != nullptr && tick.scene->difficulty != difficulty)
+            if (tick.scene != nullptr && tick.scene->GetDifficulty() != difficulty)
                 player.First({ClickElement(MQGE_MediumBtn), WaitTicks(2)});
             return true;
         });
     }
     player.Then(ClickElement(MQGE_StartModeBtn));
-    player.Then(WaitFor([](MQEntityGameScene& scene) { return scene.state == MQSTATE_Playing; }));
+    player.Then(WaitFor([](MQEntityGameScene& scene) { return scene.IsWaitingForPlayer(); }));
 }
 
 // Board cell (row, col) to screen: a point well inside the triangle.
@@ -209,8 +209,14 @@ VXPoint HeldStoneAt(int32_t col, int32_t row) {
 
 // Nothing moves and nothing waits: the next move may be made.
 bool Settled(const MQEntityGameScene& scene) {
-    return scene.state == MQSTATE_Playing && !scene.IsModal() && !scene.holding && scene.falling.empty() &&
-           scene.cutQueue.empty() && scene.reformQueue.empty() && scene.reforming.empty();
+    const MQPlayRules& rules = scene.GetRules();
+    return scene.IsWaitingForPlayer() && !scene.IsModal() && rules.GetHeld() == nullptr &&
+           rules.GetFalling().empty() && rules.GetCutQueue().empty() && rules.GetReformQueue().empty() &&
+           rules.GetGrowing().empty();
+}
+
+bool Holding(const MQEntityGameScene& scene) {
+    return scene.GetRules().GetHeld() != nullptr;
 }
 
 std::array<int32_t, kMQBoardRows * kMQBoardCols> Kinds(const MQBoard& board) {
@@ -240,24 +246,25 @@ std::vector<Step> MouseMove(Player& player, const MQMove& move, AutoPlayRecord& 
     steps.push_back(MoveTo(InsideCell(move.liftCol, move.liftRow)));
     steps.push_back(Press(VXMouseButton::Left));
     steps.push_back([&player, &record](Tick& tick) {
-        if (tick.scene->holding) return true;
+        if (Holding(*tick.scene)) return true;
         ++record.liftsMissed;
         player.Stop();
         return true;
     });
     // Lifting may let stones above fall; the drop waits until the board is quiet again.
     steps.push_back(WaitFor([](MQEntityGameScene& scene) {
-        return scene.state == MQSTATE_Playing && scene.falling.empty() && scene.cutQueue.empty() &&
-               scene.reforming.empty();
+        const MQPlayRules& rules = scene.GetRules();
+        return scene.IsWaitingForPlayer() && rules.GetFalling().empty() && rules.GetCutQueue().empty() &&
+               rules.GetGrowing().empty();
     }));
     if (move.flip) {
         steps.push_back(Press(VXMouseButton::Right));
-        steps.push_back(WaitFor([](MQEntityGameScene& scene) { return !scene.effects.IsFlipping(); }));
+        steps.push_back(WaitFor([](MQEntityGameScene& scene) { return !scene.GetEffects().IsFlipping(); }));
     }
     steps.push_back(MoveTo(HeldStoneAt(move.dropCol, move.dropRow)));
     const bool carried = move.liftCol != move.dropCol || move.liftRow != move.dropRow;
     steps.push_back([&record, carried](Tick& tick) {
-        if (!record.heldPicture && carried && tick.scene->holding) {
+        if (!record.heldPicture && carried && Holding(*tick.scene)) {
             record.heldPicture = true;
             Screenshot("play_held_stone.bmp");
         }
@@ -265,14 +272,16 @@ std::vector<Step> MouseMove(Player& player, const MQMove& move, AutoPlayRecord& 
     });
     steps.push_back(Press(VXMouseButton::Left));
     steps.push_back([&player, &record](Tick& tick) {
-        if (!tick.scene->holding) return true;
+        if (!Holding(*tick.scene)) return true;
         ++record.dropsMissed;
         player.Stop();
         return true;
     });
-    steps.push_back(WaitFor([](MQEntityGameScene& scene) { return Settled(scene) || scene.levelIndex > 0; }));
+    steps.push_back(
+        WaitFor([](MQEntityGameScene& scene) { return Settled(scene) || scene.GetLevelIndex() > 0; }));
     steps.push_back([&record](Tick& tick) {
-        if (tick.scene->levelIndex == 0 && !MQIsStable(tick.scene->board)) ++record.unsettled;
+        if (tick.scene->GetLevelIndex() == 0 && !MQIsStable(tick.scene->GetRules().GetBoard()))
+            ++record.unsettled;
         return true;
     });
     return steps;
@@ -283,16 +292,16 @@ Step AutoPlayFirstLevel(Player& player, AutoPlayRecord& record) {
     return [&player, &record](Tick& tick) {
         MQEntityGameScene* scene = tick.scene;
         if (scene == nullptr) return false;
-        if (scene->levelIndex > 0) return true;
-        if (scene->state == MQSTATE_GameOver) {
+        if (scene->GetLevelIndex() > 0) return true;
+        if (scene->GetState() == MQGameState::GameOver) {
             record.gameOver = true;
             return true;
         }
-        record.goal = scene->goal;
-        record.cutBeforeWin = scene->cutCount;
+        record.goal = scene->GetRules().GetTally().goal;
+        record.cutBeforeWin = scene->GetRules().GetTally().cut;
         if (!Settled(*scene)) return false;
         MQMove move;
-        if (!MQFindMove(scene->board, move) || record.moves >= 200) {
+        if (!MQFindMove(scene->GetRules().GetBoard(), move) || record.moves >= 200) {
             record.stuck = true;
             return true;
         }
@@ -337,17 +346,18 @@ TEST_F(PlayRun, PuzzleGameFromTheMenuWinsTheFirstLevelWithTheMouseAndStartsTheSe
     int32_t difficulty = -1;
     int32_t mode = -1;
 
-    StartFromMenu(player, MQGE_PuzzleBtn, kMQDifficultyEasy, true);
+    StartFromMenu(player, MQGE_PuzzleBtn, MQDifficulty::Easy, true);
     player.Then(Do([&](MQEntityGameScene& scene) {
-        difficulty = scene.difficulty;
-        mode = scene.mode;
+        difficulty = static_cast<int32_t>(scene.GetDifficulty());
+        mode = static_cast<int32_t>(scene.GetMode());
     }));
     // A few ticks into the first cut the jewels are on their way to the abacus.
     int32_t ticksSinceFirstJewel = -1;
     player.Watch([&](Tick& tick) {
         if (tick.scene == nullptr) return;
-        jewelsSeen = std::max(jewelsSeen, tick.scene->effects.jewels.size());
-        if (ticksSinceFirstJewel < 0 && !tick.scene->effects.jewels.empty()) ticksSinceFirstJewel = 0;
+        const std::vector<MQJewel>& jewels = tick.scene->GetEffects().jewels;
+        jewelsSeen = std::max(jewelsSeen, jewels.size());
+        if (ticksSinceFirstJewel < 0 && !jewels.empty()) ticksSinceFirstJewel = 0;
         if (ticksSinceFirstJewel >= 0 && ++ticksSinceFirstJewel == 25 && !cutPicture) {
             cutPicture = true;
             Screenshot("play_cut.bmp");
@@ -355,13 +365,13 @@ TEST_F(PlayRun, PuzzleGameFromTheMenuWinsTheFirstLevelWithTheMouseAndStartsTheSe
     });
     player.Then(AutoPlayFirstLevel(player, record));
     player.Then(Do([&](MQEntityGameScene& scene) {
-        levelAfter = scene.levelIndex;
-        goalAfter = scene.goal;
-        cutAfter = scene.cutCount;
-        scoreAfter = scene.score;
-        boardAfter = Kinds(scene.board);
-        if (scene.boards.size() > 1) {
-            MQBoard second = scene.boards[1];
+        levelAfter = scene.GetLevelIndex();
+        goalAfter = scene.GetRules().GetTally().goal;
+        cutAfter = scene.GetRules().GetTally().cut;
+        scoreAfter = scene.GetRules().GetTally().score;
+        boardAfter = Kinds(scene.GetRules().GetBoard());
+        if (scene.GetBoards().size() > 1) {
+            MQBoard second = scene.GetBoards()[1];
             MQFixBottomRow(second);
             secondBoard = Kinds(second);
         }
@@ -402,34 +412,34 @@ TEST_F(PlayRun, ActionBottomRowCrumblesOnItsTimerAndTheStonesAboveLandInTheLava)
     bool landedInLava = false;
     float lastTimerBefore = -1.0f;
 
-    StartFromMenu(player, MQGE_ActionBtn, kMQDifficultyEasy, false);
+    StartFromMenu(player, MQGE_ActionBtn, MQDifficulty::Easy, false);
     player.Then(Do([&](MQEntityGameScene& scene) {
         playStartMs = player.playMs;
-        timerLength = scene.bottomTimerLength;
+        timerLength = scene.GetRules().GetBottomTimerLength();
         for (int32_t col = 0; col < kMQBoardCols; ++col)
-            if (scene.board.KindAt(kMQBoardRows - 1, col) > 0) occupiedAtStart.push_back(col);
+            if (scene.GetRules().GetBoard().KindAt(kMQBoardRows - 1, col) > 0) occupiedAtStart.push_back(col);
     }));
     player.Then([&](Tick& tick) {
         MQEntityGameScene* scene = tick.scene;
         if (scene == nullptr || occupiedAtStart.empty()) return true;
-        const MQBoardCell* watched = scene->board.At(kMQBoardRows - 1, occupiedAtStart.front());
+        const MQBoard& board = scene->GetRules().GetBoard();
+        const MQBoardCell* watched = board.At(kMQBoardRows - 1, occupiedAtStart.front());
         if (crumbledAtMs < 0.0f) {
             if (watched->kind > 0) {
                 lastTimerBefore = watched->timer;
                 return false;
             }
             crumbledAtMs = player.playMs - playStartMs;
-            dustAtCrumble = scene->effects.dust.size();
+            dustAtCrumble = scene->GetEffects().dust.size();
             allCrumbled = true;
-            for (int32_t col : occupiedAtStart)
-                allCrumbled &= scene->board.KindAt(kMQBoardRows - 1, col) == 0;
+            for (int32_t col : occupiedAtStart) allCrumbled &= board.KindAt(kMQBoardRows - 1, col) == 0;
             return false;
         }
-        stonesFell |= !scene->falling.empty();
-        if (stonesFell) sparksAfter |= !scene->effects.sparks.empty();
+        stonesFell |= !scene->GetRules().GetFalling().empty();
+        if (stonesFell) sparksAfter |= !scene->GetEffects().sparks.empty();
         // A stone that lands in the lava becomes a new bottom triangle with a fresh timer.
         for (int32_t col = 0; col < kMQBoardCols; ++col) {
-            const MQBoardCell* cell = scene->board.At(kMQBoardRows - 1, col);
+            const MQBoardCell* cell = board.At(kMQBoardRows - 1, col);
             if (cell->kind > 0 && cell->timer > timerLength - 2000.0f) landedInLava = true;
         }
         return landedInLava || player.playMs - playStartMs > crumbledAtMs + 15000.0f;
@@ -460,30 +470,31 @@ TEST_F(PlayRun, GameThatCannotGoOnEndsInTheGameOverBoxWithThePendingScore) {
     bool backInMenu = false;
     bool highScoresDefined = false;
 
-    StartFromMenu(player, MQGE_PuzzleBtn, kMQDifficultyEasy, false);
+    StartFromMenu(player, MQGE_PuzzleBtn, MQDifficulty::Easy, false);
     // One move that scores, so the pending score is not just 0.
     player.Then([this, &record](Tick& tick) {
         if (tick.scene == nullptr || !Settled(*tick.scene)) return false;
-        if (tick.scene->score > 0) return true;
+        if (tick.scene->GetRules().GetTally().score > 0) return true;
         MQMove move;
-        if (!MQFindMove(tick.scene->board, move) || record.moves >= 20) return true;
+        if (!MQFindMove(tick.scene->GetRules().GetBoard(), move) || record.moves >= 20) return true;
         ++record.moves;
         player.First(MouseMove(player, move, record));
         return false;
     });
     // The wall is left with its fixed bottom only: no group of four can be made any more.
     player.Then(Do([](MQEntityGameScene& scene) {
+        MQBoard& board = scene.GetRules().GetBoard();
         for (int32_t row = 0; row < kMQBoardRows; ++row)
             for (int32_t col = 0; col < kMQBoardCols; ++col)
-                if (scene.board.KindAt(row, col) != 7) scene.board.SetKind(row, col, 0);
+                if (board.KindAt(row, col) != 7) board.SetKind(row, col, 0);
     }));
     player.Then(WaitFor([](MQEntityGameScene& scene) {
-        return scene.state == MQSTATE_GameOver && scene.GetDialogCount() > 0;
+        return scene.GetState() == MQGameState::GameOver && scene.GetDialogCount() > 0;
     }));
     player.Then(WaitTicks(20));
     player.Then([&](Tick& tick) {
         MQEntityGameScene* scene = tick.scene;
-        scoreAtEnd = scene->score;
+        scoreAtEnd = scene->GetRules().GetTally().score;
         pending = MQGetPendingHighScore();
         if (auto* box = dynamic_cast<VXEntityMessageBox*>(scene->GetDialog(0))) {
             boxText = box->GetText();
@@ -498,8 +509,8 @@ TEST_F(PlayRun, GameThatCannotGoOnEndsInTheGameOverBoxWithThePendingScore) {
         highScoresDefined = VXGetTypeRegistry()->FindType("MQHighScoresScene", "highscores") != nullptr;
         auto* scene = tick.game.GetScene();
         reachedHighScores = scene != nullptr && scene->GetType()->GetClassName() == "MQHighScoresScene";
-        backInMenu = tick.scene != nullptr && tick.scene->state == MQSTATE_Menu &&
-                     tick.scene->levelIndex == 0 && tick.scene->score == 0;
+        backInMenu = tick.scene != nullptr && tick.scene->GetState() == MQGameState::Menu &&
+                     tick.scene->GetLevelIndex() == 0 && tick.scene->GetRules().GetTally().score == 0;
         return reachedHighScores || backInMenu || ++waited > 2000;
     });
     Run();
@@ -510,8 +521,8 @@ TEST_F(PlayRun, GameThatCannotGoOnEndsInTheGameOverBoxWithThePendingScore) {
     EXPECT_TRUE(pending.pending);
     EXPECT_EQ(pending.score, scoreAtEnd);
     EXPECT_EQ(pending.level, 1u);
-    EXPECT_EQ(pending.difficulty, kMQDifficultyEasy);
-    EXPECT_EQ(pending.mode, kMQModePuzzle);
+    EXPECT_EQ(pending.difficulty, MQDifficulty::Easy);
+    EXPECT_EQ(pending.mode, MQPlayMode::Puzzle);
     EXPECT_EQ(pending.congrats[0], "Congratulations! You scored " + std::to_string(scoreAtEnd) + " points!");
     if (highScoresDefined) {
         EXPECT_TRUE(reachedHighScores);

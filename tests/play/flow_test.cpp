@@ -91,43 +91,43 @@ protected:
 
     // Opening sequence: the door comes down, the menu shows.
     void ReachMenu() {
-        for (int32_t i = 0; i < 10 && scene->state != MQSTATE_Menu; ++i) Tick();
-        ASSERT_EQ(scene->state, MQSTATE_Menu);
+        for (int32_t i = 0; i < 10 && scene->GetState() != MQGameState::Menu; ++i) Tick();
+        ASSERT_EQ(scene->GetState(), MQGameState::Menu);
     }
 };
 
 TEST_F(FlowTest, FromTheMenuThroughTwoLevelsToTheWonGame) {
     StartWithHighScores(true);
-    EXPECT_EQ(scene->state, MQSTATE_Opening);
-    UseBoards({QuietBoard(), QuietBoard()});
-    scene->difficulty = 2;
+    EXPECT_EQ(scene->GetState(), MQGameState::Opening);
+    scene->SetBoards({QuietBoard(), QuietBoard()});
+    scene->SetDifficulty(MQDifficulty::Hard);
     ReachMenu();
     EXPECT_EQ(Played(MQGS_CloseDoor), 1);
     ASSERT_FALSE(game.music.empty());
     EXPECT_EQ(game.music.back(), std::make_pair(1, 2000.0f));
 
     PressAt(MQGE_StartModeBtn);
-    EXPECT_EQ(scene->state, MQSTATE_Starting);
+    EXPECT_EQ(scene->GetState(), MQGameState::Starting);
     scene->Element(MQGE_PuzzleBtn)->SetAlpha(0); // the menu has faded out
-    for (int32_t i = 0; i < 10 && scene->state != MQSTATE_Playing; ++i) Tick();
-    ASSERT_EQ(scene->state, MQSTATE_Playing);
+    for (int32_t i = 0; i < 10 && scene->GetState() != MQGameState::Playing; ++i) Tick();
+    ASSERT_EQ(scene->GetState(), MQGameState::Playing);
     EXPECT_EQ(Played(MQGS_OpenDoor), 1);
     ASSERT_EQ(game.stops.size(), 1u);
     EXPECT_FLOAT_EQ(game.stops[0], 5000.0f);
-    EXPECT_EQ(scene->levelIndex, 0);
-    EXPECT_EQ(scene->goal, 10u) << "Hard: 8 triangles rounded up to tens";
+    EXPECT_EQ(scene->GetLevelIndex(), 0);
+    EXPECT_EQ(Tally().goal, 10u) << "Hard: 8 triangles rounded up to tens";
     EXPECT_FALSE(scene->Element(MQGE_EndGameBtn)->IsDisabled());
 
-    scene->goal = 4;
-    scene->cutCount = 4;
+    Tally().goal = 4;
+    Tally().cut = 4;
     Tick();
-    EXPECT_EQ(scene->levelIndex, 1) << "the next board follows";
-    EXPECT_EQ(scene->state, MQSTATE_Playing);
-    EXPECT_EQ(scene->cutCount, 0u);
+    EXPECT_EQ(scene->GetLevelIndex(), 1) << "the next board follows";
+    EXPECT_EQ(scene->GetState(), MQGameState::Playing);
+    EXPECT_EQ(Tally().cut, 0u);
 
-    scene->score = 1234;
-    scene->goal = 4;
-    scene->cutCount = 4;
+    Tally().score = 1234;
+    Tally().goal = 4;
+    Tally().cut = 4;
     Tick();
     const MQPendingHighScore& pending = MQGetPendingHighScore();
     EXPECT_TRUE(pending.pending);
@@ -143,17 +143,17 @@ class GameOverTest : public FlowTest, public ::testing::WithParamInterface<bool>
 TEST_P(GameOverTest, LeavesThePendingScoreAndAsksBeforeLeaving) {
     const bool highScoresDefined = GetParam();
     StartWithHighScores(highScoresDefined);
-    scene->difficulty = 2;
-    Play({HopelessBoard(), QuietBoard()}, 1, 0);
-    scene->score = 500;
+    scene->SetDifficulty(MQDifficulty::Hard);
+    Play({HopelessBoard(), QuietBoard()}, MQPlayMode::Action, 0);
+    Tally().score = 500;
     Tick();
-    ASSERT_EQ(scene->state, MQSTATE_GameOver);
+    ASSERT_EQ(scene->GetState(), MQGameState::GameOver);
     const MQPendingHighScore& pending = MQGetPendingHighScore();
     EXPECT_TRUE(pending.pending);
     EXPECT_EQ(pending.score, 500u);
     EXPECT_EQ(pending.level, 1u);
-    EXPECT_EQ(pending.mode, 1);
-    EXPECT_EQ(pending.difficulty, 2);
+    EXPECT_EQ(pending.mode, MQPlayMode::Action);
+    EXPECT_EQ(pending.difficulty, MQDifficulty::Hard);
     EXPECT_EQ(pending.congrats[0], "Congratulations! You scored 500 points!");
     EXPECT_TRUE(pending.congrats[1].empty());
 
@@ -167,8 +167,8 @@ TEST_P(GameOverTest, LeavesThePendingScoreAndAsksBeforeLeaving) {
         EXPECT_EQ(game.requested[0], "MQHighScoresScene,highscores");
     } else {
         EXPECT_TRUE(game.requested.empty());
-        EXPECT_EQ(scene->state, MQSTATE_Opening) << "no high score scene: back to the menu";
-        EXPECT_EQ(scene->score, 0u);
+        EXPECT_EQ(scene->GetState(), MQGameState::Opening) << "no high score scene: back to the menu";
+        EXPECT_EQ(Tally().score, 0u);
     }
 }
 
@@ -177,28 +177,28 @@ INSTANTIATE_TEST_SUITE_P(HighScoreScene, GameOverTest, ::testing::Bool());
 TEST_F(FlowTest, AHopelessLevelWarnsOnceWhileAGroupIsStillPossible) {
     StartWithHighScores(false);
     MQGetOptions().showWarning = 1;
-    Play({QuietBoard()}, 0);
-    scene->goal = 40; // 8 triangles can never give 40
+    Play({QuietBoard()});
+    Tally().goal = 40; // 8 triangles can never give 40
     Tick();
-    EXPECT_EQ(scene->state, MQSTATE_Warning);
-    EXPECT_TRUE(scene->warned);
+    EXPECT_EQ(scene->GetState(), MQGameState::Warning);
     EXPECT_TRUE(MQGetPendingHighScore().pending);
     Tick();
-    EXPECT_EQ(scene->state, MQSTATE_Playing) << "no warning box defined: play goes on";
+    EXPECT_EQ(scene->GetState(), MQGameState::Playing) << "no warning box defined: play goes on";
     Tick();
-    EXPECT_EQ(scene->state, MQSTATE_Playing) << "warned once per level";
+    EXPECT_EQ(scene->GetState(), MQGameState::Playing) << "warned once per level";
 
-    scene->goal = 8; // reachable: 3 per lone stone
-    scene->warned = false;
+    MQGetPendingHighScore() = {};
+    scene->StartLevel(0); // a new level may warn again
+    Tally().goal = 8;     // reachable: 3 per lone stone
     Tick();
-    EXPECT_EQ(scene->state, MQSTATE_Playing);
-    EXPECT_FALSE(scene->warned);
+    EXPECT_EQ(scene->GetState(), MQGameState::Playing);
+    EXPECT_FALSE(MQGetPendingHighScore().pending);
 }
 
 TEST_F(FlowTest, EndGameQuestionReturnsToTheMenuOnlyOnYes) {
     StartWithHighScores(false);
-    Play({QuietBoard(), QuietBoard()}, 0, 1);
-    scene->goal = 100;
+    Play({QuietBoard(), QuietBoard()}, MQPlayMode::Puzzle, 1);
+    Tally().goal = 100;
     scene->Element(MQGE_EndGameBtn)->SetDisabled(false);
     for (int32_t result : {VXEntityMessageBox::kResultNo, VXEntityMessageBox::kResultYes}) {
         PressAt(MQGE_EndGameBtn, true);
@@ -208,11 +208,11 @@ TEST_F(FlowTest, EndGameQuestionReturnsToTheMenuOnlyOnYes) {
         box->Close(result);
         Tick();
         if (result == VXEntityMessageBox::kResultNo) {
-            EXPECT_EQ(scene->state, MQSTATE_Playing);
-            EXPECT_EQ(scene->levelIndex, 1);
+            EXPECT_EQ(scene->GetState(), MQGameState::Playing);
+            EXPECT_EQ(scene->GetLevelIndex(), 1);
         } else {
-            EXPECT_NE(scene->state, MQSTATE_Playing);
-            EXPECT_EQ(scene->levelIndex, 0);
+            EXPECT_NE(scene->GetState(), MQGameState::Playing);
+            EXPECT_EQ(scene->GetLevelIndex(), 0);
             EXPECT_TRUE(scene->Element(MQGE_EndGameBtn)->IsDisabled());
         }
     }
@@ -222,28 +222,28 @@ TEST_F(FlowTest, ActionModeDropsRandomDifficultyAndShowsTheFirePool) {
     sceneKeys += "LavaPoolEnt 2DGUIElement,plain\nFirePoolEnt 2DGUIElement,plain\n";
     StartWithHighScores(false);
     ReachMenu();
-    scene->difficulty = 3;
+    scene->SetDifficulty(MQDifficulty::Random);
     PressAt(MQGE_ActionBtn);
-    EXPECT_EQ(scene->mode, 1);
-    EXPECT_EQ(scene->difficulty, 0);
+    EXPECT_EQ(scene->GetMode(), MQPlayMode::Action);
+    EXPECT_EQ(scene->GetDifficulty(), MQDifficulty::Easy);
     EXPECT_TRUE(scene->Element(MQGE_FirePool)->IsVisible());
     EXPECT_FALSE(scene->Element(MQGE_LavaPool)->IsVisible());
     PressAt(MQGE_PuzzleBtn);
-    EXPECT_EQ(scene->mode, 0);
+    EXPECT_EQ(scene->GetMode(), MQPlayMode::Puzzle);
     EXPECT_TRUE(scene->Element(MQGE_LavaPool)->IsVisible());
 }
 
 TEST_F(FlowTest, PauseKeyStopsPlayAndRestoresTheState) {
     StartWithHighScores(false);
-    Play({QuietBoard()}, 0);
-    scene->goal = 100;
+    Play({QuietBoard()});
+    Tally().goal = 100;
     EXPECT_FALSE(scene->OnKeyDown('p')) << "not taken";
-    EXPECT_EQ(scene->state, MQSTATE_Paused);
+    EXPECT_EQ(scene->GetState(), MQGameState::Paused);
     EXPECT_FALSE(sound.IsSoundEnabled());
     Tick(1000.0f);
-    EXPECT_EQ(scene->state, MQSTATE_Paused);
+    EXPECT_EQ(scene->GetState(), MQGameState::Paused);
     scene->OnKeyDown('P');
-    EXPECT_EQ(scene->state, MQSTATE_Playing);
+    EXPECT_EQ(scene->GetState(), MQGameState::Playing);
     EXPECT_TRUE(sound.IsSoundEnabled());
 }
 
@@ -282,10 +282,10 @@ TEST_F(FlowTest, WebButtonLeavesFullScreenBeforeOpeningTheMakersPage) {
 // Ending a paused game must not leave the game silent.
 TEST_F(FlowTest, EndingAPausedGameGivesTheSoundBack) {
     StartWithHighScores(false);
-    Play({QuietBoard()}, 0);
-    scene->goal = 100;
+    Play({QuietBoard()});
+    Tally().goal = 100;
     scene->OnKeyDown('p');
-    ASSERT_EQ(scene->state, MQSTATE_Paused);
+    ASSERT_EQ(scene->GetState(), MQGameState::Paused);
     ASSERT_FALSE(sound.IsSoundEnabled());
     scene->ResetToMenu();
     EXPECT_TRUE(sound.IsSoundEnabled());
@@ -316,7 +316,7 @@ protected:
 };
 
 TEST_F(LevelButtonTest, SetsOpenOnlyAfterThePreviousSetAndWhenTheBoardsHoldThem) {
-    UseBoards(std::vector<MQBoard>(100, QuietBoard()));
+    scene->SetBoards(std::vector<MQBoard>(100, QuietBoard()));
     scene->RefreshLevelButtons();
     EXPECT_FALSE(Disabled(0));
     EXPECT_EQ(Tooltip(0), "Click here to start from level 1");
@@ -325,57 +325,56 @@ TEST_F(LevelButtonTest, SetsOpenOnlyAfterThePreviousSetAndWhenTheBoardsHoldThem)
         EXPECT_EQ(Tooltip(set),
                   "You cannot start from this level yet.\r\nYou must complete the previous levels first.");
     }
-    EXPECT_EQ(scene->selectedSet, 0);
+    EXPECT_EQ(scene->GetSelectedSet(), 0);
 
     // Set 0 completed in Puzzle / Medium (row 1).
-    scene->setScores.entries[1][0] = 900;
+    scene->GetSetScores().entries[1][0] = 900;
     scene->RefreshLevelButtons();
     EXPECT_FALSE(Disabled(1));
     EXPECT_EQ(Tooltip(1), "Click here to start from level 10");
     EXPECT_TRUE(Disabled(2));
-    EXPECT_EQ(scene->selectedSet, 1);
-    EXPECT_EQ(scene->firstLevel, 9);
-    EXPECT_EQ(scene->lastLevel, 18);
+    EXPECT_EQ(scene->GetSelectedSet(), 1);
+    EXPECT_EQ(scene->GetFirstLevel(), 9);
+    EXPECT_EQ(scene->GetLastLevel(), 18);
 
     // Another row (Easy) knows nothing of it.
-    scene->difficulty = 0;
+    scene->SetDifficulty(MQDifficulty::Easy);
     scene->RefreshLevelButtons();
     EXPECT_TRUE(Disabled(1));
-    EXPECT_EQ(scene->selectedSet, 0);
+    EXPECT_EQ(scene->GetSelectedSet(), 0);
 
     // Levels the boards file does not hold cannot be started.
-    scene->difficulty = 1;
-    UseBoards(std::vector<MQBoard>(5, QuietBoard()));
+    scene->SetDifficulty(MQDifficulty::Medium);
+    scene->SetBoards(std::vector<MQBoard>(5, QuietBoard()));
     scene->RefreshLevelButtons();
     EXPECT_TRUE(Disabled(1));
-    EXPECT_EQ(scene->selectedSet, 0);
+    EXPECT_EQ(scene->GetSelectedSet(), 0);
 }
 
 TEST_F(LevelButtonTest, PassingTheLastLevelOfASetCompletesIt) {
-    UseBoards(std::vector<MQBoard>(20, QuietBoard()));
-    scene->levelIndex = 8;
-    scene->StartLevel();
-    scene->earnedScore = 777;
-    scene->cutCount = scene->goal;
+    scene->SetBoards(std::vector<MQBoard>(20, QuietBoard()));
+    scene->StartLevel(8);
+    Tally().earned = 777;
+    Tally().cut = Tally().goal;
     Tick();
-    EXPECT_EQ(scene->levelIndex, 9);
-    EXPECT_EQ(scene->setScores.entries[1][0], 777u);
+    EXPECT_EQ(scene->GetLevelIndex(), 9);
+    EXPECT_EQ(scene->GetSetScores().entries[1][0], 777u);
 }
 
 TEST_F(PlaySceneTest, BoardsFileLoadsOrTheGameQuitsAfterSayingSo) {
     files.push_back({"Boards\\BoardsFree.mq", BoardsFile({QuietBoard()})});
     definitions.push_back("class VXMessageBox\ntype messagebox\n");
     Start();
-    EXPECT_TRUE(scene->boardsLoaded);
-    EXPECT_GE(scene->boards.size(), 2u);
-    EXPECT_EQ(scene->board.KindAt(11, 1), 1) << "board 0 shows under the menu";
+    EXPECT_TRUE(scene->BoardsLoaded());
+    EXPECT_GE(scene->GetBoards().size(), 2u);
+    EXPECT_EQ(Rules().GetBoard().KindAt(11, 1), 1) << "board 0 shows under the menu";
     EXPECT_EQ(scene->GetDialogCount(), 0);
 }
 
 TEST_F(PlaySceneTest, MissingBoardsFileShowsTheErrorAndQuits) {
     definitions.push_back("class VXMessageBox\ntype messagebox\n");
     Start();
-    EXPECT_FALSE(scene->boardsLoaded);
+    EXPECT_FALSE(scene->BoardsLoaded());
     VXEntityDialogBox* box = TopDialog();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetDialogId(), MQDLG_BoardError);

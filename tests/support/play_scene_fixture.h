@@ -1,7 +1,6 @@
 #pragma once
 // A small world for the play scene: a registry with the classes the scene uses, definitions written by
-// the test, sounds served from memory to a recording sound manager, a recording game, and a scene whose
-// inner steps the tests may call.
+// the test, sounds served from memory to a recording sound manager, a recording game, and the scene.
 
 #include <gtest/gtest.h>
 
@@ -22,8 +21,10 @@
 #include "play/abacus.h"
 #include "play/game_scene.h"
 #include "play/menu_door.h"
+#include "play/play_rules.h"
 #include "resources/resource_cache.h"
 #include "sound/sound_manager.h"
+#include "support/board_rows.h"
 #include "support/entity_fixture.h"
 
 namespace playscene {
@@ -96,40 +97,6 @@ public:
     }
 };
 
-// The scene with its inner steps opened up for the tests.
-class TestScene : public MQEntityGameScene {
-public:
-    using MQEntityGameScene::FallCheck;
-    using MQEntityGameScene::GroupCheck;
-    using MQEntityGameScene::MQEntityGameScene;
-    using MQEntityGameScene::StartFromMenu;
-};
-
-class TestSceneType : public MQEntityGameSceneType {
-public:
-    using MQEntityGameSceneType::MQEntityGameSceneType;
-    std::unique_ptr<VXEntityBase> CreateEntity() override { return std::make_unique<TestScene>(this); }
-};
-class TestScenePrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override {
-        return std::make_unique<TestSceneType>(definition);
-    }
-};
-
-// A board from rows of characters: '.' empty, '1'-'7' kinds; missing rows and columns are empty.
-inline MQBoard BoardOf(const std::vector<std::string>& rows) {
-    MQBoard board;
-    for (size_t r = 0; r < rows.size() && r < static_cast<size_t>(kMQBoardRows); ++r) {
-        for (size_t c = 0; c < rows[r].size() && c < static_cast<size_t>(kMQBoardCols); ++c) {
-            const char ch = rows[r][c];
-            if (ch >= '1' && ch <= '7')
-                board.SetKind(static_cast<int32_t>(r), static_cast<int32_t>(c), ch - '0');
-        }
-    }
-    return board;
-}
-
 // The sounds the scene definition names, each its own file.
 inline std::string SoundKeys() {
     std::string text;
@@ -180,25 +147,20 @@ protected:
             ASSERT_NE(registry.DefineType(definition, false), nullptr) << text;
         }
         auto entity = registry.CreateEntity("MQGameScene", "MQGameScene", VXClassCode("SCNE"));
-        scene.reset(static_cast<TestScene*>(entity.release()));
+        scene.reset(static_cast<MQEntityGameScene*>(entity.release()));
         ASSERT_NE(scene, nullptr);
     }
 
-    // Gives the scene these boards in place of the boards file.
-    void UseBoards(std::vector<MQBoard> boards) {
-        scene->boards = std::move(boards);
-        scene->playOrder.clear();
-        for (size_t i = 0; i < scene->boards.size(); ++i) scene->playOrder.push_back(static_cast<int32_t>(i));
+    // Starts level `index` of the given boards directly, skipping the menu.
+    void Play(std::vector<MQBoard> boards, MQPlayMode mode = MQPlayMode::Puzzle, int32_t index = 0) {
+        scene->SetBoards(std::move(boards));
+        scene->SetMode(mode);
+        scene->StartLevel(index);
+        ASSERT_EQ(scene->GetState(), MQGameState::Playing);
     }
 
-    // Starts level `index` of the given boards directly, skipping the menu.
-    void Play(std::vector<MQBoard> boards, int32_t mode = 0, int32_t index = 0) {
-        UseBoards(std::move(boards));
-        scene->SetMode(mode);
-        scene->levelIndex = index;
-        scene->StartLevel();
-        ASSERT_EQ(scene->state, MQSTATE_Playing);
-    }
+    MQPlayRules& Rules() { return scene->GetRules(); }
+    MQPlayTally& Tally() { return scene->GetRules().GetTally(); }
 
     void Tick(float ms = 10.0f, int32_t times = 1) {
         for (int32_t i = 0; i < times; ++i) scene->Update(ms);
@@ -208,12 +170,12 @@ protected:
     void AimAt(int32_t col, int32_t row) {
         int32_t x = MQEntityGameScene::kPlayAreaX + 16 * col + 16;
         int32_t y = MQEntityGameScene::kPlayAreaY + kMQCellHeight * row + 10;
-        if (scene->holding) y += 14; // the held stone hangs centred on the mouse
+        if (Rules().GetHeld() != nullptr) y += 14; // the held stone hangs centred on the mouse
         VXMouse().x = x;
         VXMouse().y = y;
         Tick();
-        ASSERT_EQ(scene->cursor.col, col);
-        ASSERT_EQ(scene->cursor.row, row);
+        ASSERT_EQ(scene->GetCursor().col, col);
+        ASSERT_EQ(scene->GetCursor().row, row);
     }
 
     void Click(int32_t button = 1) { scene->OnMouseDown({VXMouse().x, VXMouse().y}, button); }
@@ -239,14 +201,14 @@ protected:
     VXScopedFileSystem fileSystemInstalled{&fileSystem};
     VXScopedGlobal<VXResourceCache> cacheInstalled{&cache};
 
-    TestScenePrototype scenePrototype;
+    MQEntityGameScenePrototype scenePrototype;
     VXEntity2DScenePrototype plainScenePrototype;
     VXEntity2DGUIElementPrototype elementPrototype;
     ClickablePrototype clickablePrototype;
     MQEntityAbacusPrototype abacusPrototype;
     MQEntityMenuDoorPrototype doorPrototype;
     VXEntityMessageBoxPrototype messageBoxPrototype;
-    std::unique_ptr<TestScene> scene;
+    std::unique_ptr<MQEntityGameScene> scene;
 };
 
 } // namespace playscene
