@@ -196,7 +196,7 @@ bool MQEntityGameScene::Update(float elapsedMs) {
             std::snprintf(text, sizeof(text), kFormats[detail], 1000.0 / static_cast<double>(elapsedMs));
             rate->SetString(VXEntity2DGUIText::kPropertyText, text);
         }
-        SetCursorFrame(1);
+        SetCursorFrame(MQArt::kCursorGemFrame);
         UpdatePausedBanner();
         FlowStep(elapsedMs);
         effects.UpdateFlip(elapsedMs);
@@ -212,7 +212,7 @@ bool MQEntityGameScene::Update(float elapsedMs) {
         }
         if (VXEntity2DGUIElement* pool = CurrentPool()) pool->Update(elapsedMs);
     } else {
-        SetCursorFrame(0);
+        SetCursorFrame(MQArt::kCursorArrowFrame);
         if (mode == MQPlayMode::Action) {
             if (VXEntity2DGUIElement* pool = Element(MQGE_FirePool)) pool->Update(elapsedMs);
         }

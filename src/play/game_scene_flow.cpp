@@ -18,6 +18,7 @@
 #include "gui/text.h"
 #include "gui/toggle_button.h"
 #include "play/abacus.h"
+#include "play/art_layout.h"
 #include "play/board_file.h"
 #include "play/game_scene.h"
 #include "play/menu_door.h"
@@ -557,14 +558,14 @@ void MQEntityGameScene::FlowStep(float elapsedMs) {
     case MQGameState::Playing:
         if (rules.GetPhase() == MQPlayPhase::Waiting) {
             PlayingStep(elapsedMs);
-            SetCursorFrame(0);
+            SetCursorFrame(MQArt::kCursorArrowFrame);
         } else {
             rules.Step(elapsedMs);
         }
         break;
     case MQGameState::Paused:
     case MQGameState::Menu:
-        SetCursorFrame(0);
+        SetCursorFrame(MQArt::kCursorArrowFrame);
         break;
     case MQGameState::GameOver:
         if (EffectsSettled()) {
