@@ -8,6 +8,7 @@
 #include "entity/registry.h"
 #include "game/options.h"
 #include "gui/text.h"
+#include "play/art_layout.h"
 #include "render/screen.h"
 #include "resources/resource_cache.h"
 #include "sound/sound_manager.h"
