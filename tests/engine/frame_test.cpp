@@ -7,6 +7,7 @@
 #include "render/screen.h"
 #include "resources/resource_cache.h"
 #include "support/engine_fakes.h"
+#include "support/recording_sound.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ public:
     }
     std::unique_ptr<VXSoundManager> CreateSoundManager() override {
         log.push_back("SoundManager");
-        return std::make_unique<RecordingSoundManager>(&log);
+        return std::make_unique<support::RecordingSoundManager>(&log, 1, 100);
     }
     std::unique_ptr<VXSettingsManager> CreateSettingsManager(const std::string& company,
                                                              const std::string& product) override {

@@ -3,6 +3,7 @@
 #include "engine/random.h"
 #include "resources/resource_cache.h"
 #include "support/engine_fakes.h"
+#include "support/recording_sound.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ protected:
     MusicTest() { fileSystem.AddManager(std::make_unique<FakeFileManager>(), ""); }
 
     CallLog log;
-    RecordingSoundManager sound{&log};
+    support::RecordingSoundManager sound{&log, 1, 100};
     VXResourceCache cache;
     VXFileSystem fileSystem;
     VXScopedGlobal<VXSoundManager> soundGlobal{&sound};

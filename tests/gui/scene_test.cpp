@@ -1,4 +1,5 @@
 #include "support/gui_core_fixture.h"
+#include "support/recording_game.h"
 
 #include "engine/game.h"
 
@@ -310,19 +311,10 @@ TEST_F(SceneTest, CursorFollowsTheMouseAndCountsIdleTime) {
 
 namespace {
 
-// A game whose current scene the test sets.
-class SceneHolderGame : public VXGame {
-public:
-    bool Init() override { return true; }
-    void ProcessEvents(VXEventQueue&) override {}
-    void RequestScene(const std::string&, const std::string&, int32_t) override {}
-    void SetScene(std::unique_ptr<VXEntityBase> scene) { SetCurrentScene(std::move(scene)); }
-};
-
 TEST_F(SceneTest, HoveringMoreThanHalfASecondAsksTheCurrentSceneForATooltip) {
     Define("class 2DGUIElement\ntype tipped\ntooltip Hint\ntooltippos 12, 24\n");
     Define("class 2DScene\ntype hover\nToolTipTextEnt tiptext,tip\n");
-    SceneHolderGame game;
+    support::RecordingGame game;
     VXScopedGlobal<VXGame> installGame(&game);
     game.SetScene(registry.CreateEntity("2DScene", "hover", VXClassCode("SCNE")));
     VXEntity2DScene* scene = VXEntity2DScene::FromEntity(game.GetCurrentScene());

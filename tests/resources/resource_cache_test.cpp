@@ -9,6 +9,7 @@
 #include "resources/resource_cache.h"
 #include "sound/sound_manager.h"
 #include "support/memory_files.h"
+#include "support/recording_sound.h"
 #include "support/temp_settings.h"
 
 #include <gtest/gtest.h>
@@ -280,26 +281,8 @@ TEST_F(ResourceCacheTest, AddedFramesGrowTheListOrAreRefused) {
     EXPECT_EQ(list->GetFrameCount(), 15);
 }
 
-// Accepts every file as a sound and records what is freed.
-class RecordingSoundManager : public VXNullSoundManager {
-public:
-    std::vector<int32_t> freed;
-    bool LoadSound(VXFile* file, int32_t* soundId) override {
-        if (file == nullptr || soundId == nullptr) return false;
-        *soundId = nextId++;
-        return true;
-    }
-    bool FreeSound(int32_t soundId) override {
-        freed.push_back(soundId);
-        return true;
-    }
-
-private:
-    int32_t nextId = 5;
-};
-
 TEST_F(ResourceCacheTest, SoundsAreSharedAndFreedOnceEvenWhenReleasedTooOften) {
-    RecordingSoundManager sounds;
+    support::RecordingSoundManager sounds(nullptr, 5);
     VXScopedGlobal<VXSoundManager> soundScope(&sounds);
     VXBuffer wave;
     wave.WriteU32(1);

@@ -10,28 +10,20 @@
 #include "engine/game.h"
 #include "entity/registry.h"
 #include "gui/element.h"
+#include "gui/progress_bar.h"
 #include "platform/headless/memory_screen.h"
 #include "support/entity_fixture.h"
+#include "support/recording_game.h"
 
 namespace {
-
-class RequestLog : public VXGame {
-public:
-    bool Init() override { return true; }
-    void ProcessEvents(VXEventQueue&) override {}
-    void RequestScene(const std::string& className, const std::string& typeName,
-                      int32_t transition) override {
-        requests.push_back(className + "," + typeName + "," + std::to_string(transition));
-    }
-    std::vector<std::string> requests;
-};
 
 // Stands in for the progress bar: keeps the fraction it is given.
 class BarProbe : public VXEntity2DGUIElement {
 public:
     explicit BarProbe(VXEntityBaseType* type) : VXEntity2DGUIElement(type) {}
     bool SetFloat(int32_t id, float value) override {
-        if (id != 784) return VXEntity2DGUIElement::SetFloat(id, value);
+        if (id != VXEntity2DGUIProgressBar::kPropertyFraction)
+            return VXEntity2DGUIElement::SetFloat(id, value);
         fraction = value;
         ++sets;
         return true;
@@ -89,7 +81,7 @@ protected:
     ScopedLog log;
     VXMemoryScreen2D screen;
     VXScopedGlobal<VXScreen2D> installScreen{&screen};
-    RequestLog game;
+    support::RecordingGame game;
     VXScopedGlobal<VXGame> installGame{&game};
     MQEntityLoadingScenePrototype scenePrototype;
     BarProbePrototype barPrototype;
@@ -120,18 +112,19 @@ TEST_F(LoadingSceneTest, NothingCountedFillsAtAGrowingSpeedAndWaitsForDone) {
     EXPECT_GE(scene->GetShown(), 1.0f);
     EXPECT_FLOAT_EQ(Element("bar")->fraction, scene->GetShown());
     EXPECT_EQ(Element("other")->sets, 0);
-    EXPECT_TRUE(game.requests.empty()); // full, but loading is not done
+    EXPECT_TRUE(game.requested.empty()); // full, but loading is not done
 
     game.loadingDone = true;
     scene->Update(10.0f);
-    EXPECT_EQ(game.requests, (std::vector<std::string>{"MQGameScene,MQGameScene,0"}));
+    EXPECT_EQ(game.requested, (std::vector<std::string>{"MQGameScene,MQGameScene"}));
+    EXPECT_EQ(game.transitions, (std::vector<int32_t>{0}));
 }
 
 TEST_F(LoadingSceneTest, DoneDoesNotSwitchBeforeTheBarIsFull) {
     SetProgress(3, 10, true); // done wins over the count
     scene->Update(1000.0f);
     EXPECT_LT(scene->GetShown(), 1.0f);
-    EXPECT_TRUE(game.requests.empty());
+    EXPECT_TRUE(game.requested.empty());
 }
 
 TEST_F(LoadingSceneTest, BarWaitsAtTheTargetUntilItRises) {
@@ -170,7 +163,7 @@ TEST_F(LoadingSceneTest, BarAheadOfTheTargetHoldsWhileItsSpeedDecays) {
 }
 
 TEST(LoadingSceneTargetTest, TargetFromTheGame) {
-    RequestLog game;
+    support::RecordingGame game;
     struct Case {
         int32_t count, total;
         bool done;

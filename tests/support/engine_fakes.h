@@ -4,6 +4,7 @@
 #include "files/buffer.h"
 #include "files/file_system.h"
 #include "sound/sound_manager.h"
+#include "support/call_log.h"
 #include "support/null_settings.h"
 
 #include <algorithm>
@@ -12,13 +13,7 @@
 #include <string>
 #include <vector>
 
-using CallLog = std::vector<std::string>;
-
-inline std::string FormatFloat(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
+using support::CallLog;
 
 // Opens every name as an empty memory file except names containing "missing".
 class FakeFileManager : public VXFileManager {
@@ -45,54 +40,6 @@ public:
 
 private:
     CallLog* log;
-};
-
-// Loads any file as a new sound id and records every voice operation.
-class RecordingSoundManager : public VXSoundManager {
-public:
-    explicit RecordingSoundManager(CallLog* log) : log(log) {}
-    ~RecordingSoundManager() override { log->push_back("~SoundManager"); }
-
-    bool Create() override { return true; }
-    bool Update(float) override { return true; }
-    bool LoadSound(VXFile*, int32_t* soundId) override {
-        *soundId = nextSound++;
-        log->push_back("LoadSound=" + std::to_string(*soundId));
-        return true;
-    }
-    bool FreeSound(int32_t soundId) override { return Record("FreeSound(" + std::to_string(soundId) + ")"); }
-    bool CreateVoice(int32_t soundId, int32_t* voiceId, bool loop) override {
-        *voiceId = nextVoice++;
-        return Record("CreateVoice(" + std::to_string(soundId) + (loop ? ",loop)=" : ",once)=") +
-                      std::to_string(*voiceId));
-    }
-    bool SetVoiceVolume(int32_t voiceId, float volume) override {
-        return Record("SetVoiceVolume(" + std::to_string(voiceId) + "," + FormatFloat(volume) + ")");
-    }
-    bool SetVoicePan(int32_t, float) override { return true; }
-    bool SetVoiceFrequency(int32_t, float) override { return true; }
-    bool StopVoice(int32_t voiceId) override { return Record("StopVoice(" + std::to_string(voiceId) + ")"); }
-    bool StopAllVoices() override { return true; }
-    bool PlayVoice(int32_t) override { return true; }
-    bool PauseVoice(int32_t) override { return true; }
-    bool FadeInVoice(int32_t voiceId, float duration) override {
-        return Record("FadeInVoice(" + std::to_string(voiceId) + "," + FormatFloat(duration) + ")");
-    }
-    bool FadeOutVoice(int32_t voiceId, float duration) override {
-        return Record("FadeOutVoice(" + std::to_string(voiceId) + "," + FormatFloat(duration) + ")");
-    }
-    bool FadeOutAll(float) override { return true; }
-    bool IsVoicePlaying(int32_t) override { return false; }
-
-private:
-    bool Record(const std::string& call) {
-        log->push_back(call);
-        return true;
-    }
-
-    CallLog* log;
-    int32_t nextSound = 1;
-    int32_t nextVoice = 100;
 };
 
 // Settings that keep nothing, answer true and record their destruction.

@@ -26,55 +26,14 @@
 #include "sound/sound_manager.h"
 #include "support/board_rows.h"
 #include "support/entity_fixture.h"
+#include "support/recording_game.h"
+#include "support/recording_sound.h"
 
 namespace playscene {
 
 // Counts PlayVoice calls per sound; every sound file loads.
-class RecordingSoundManager : public VXNullSoundManager {
-public:
-    bool Create() override { return true; }
-    bool LoadSound(VXFile*, int32_t* soundId) override {
-        *soundId = nextSound++;
-        return true;
-    }
-    bool FreeSound(int32_t) override { return true; }
-    bool CreateVoice(int32_t soundId, int32_t* voiceId, bool) override {
-        *voiceId = nextVoice++;
-        voiceSound[*voiceId] = soundId;
-        return true;
-    }
-    bool PlayVoice(int32_t voiceId) override {
-        ++played[voiceSound[voiceId]];
-        return true;
-    }
-    int32_t Played(int32_t soundId) const {
-        auto it = played.find(soundId);
-        return it == played.end() ? 0 : it->second;
-    }
-
-    std::map<int32_t, int32_t> voiceSound;
-    std::map<int32_t, int32_t> played;
-
-private:
-    int32_t nextSound = 0;
-    int32_t nextVoice = 0;
-};
-
-// Records what the scene asks of the game.
-class RecordingGame : public VXGame {
-public:
-    bool Init() override { return true; }
-    void ProcessEvents(VXEventQueue&) override {}
-    void RequestScene(const std::string& className, const std::string& typeName, int32_t) override {
-        requested.push_back(className + "," + typeName);
-    }
-    void PlayMusic(int32_t id, float fadeInMs) override { music.push_back({id, fadeInMs}); }
-    void StopMusic(float fadeOutMs) override { stops.push_back(fadeOutMs); }
-
-    std::vector<std::string> requested;
-    std::vector<std::pair<int32_t, float>> music;
-    std::vector<float> stops;
-};
+using support::RecordingGame;
+using support::RecordingSoundManager;
 
 // An element that takes a click inside its rectangle, standing in for the menu's buttons.
 class ClickableElement : public VXEntity2DGUIElement {

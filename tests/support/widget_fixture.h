@@ -38,41 +38,12 @@
 #include "support/fixed_glyph_text.h"
 #include "support/memory_files.h"
 #include "support/prototype_of.h"
+#include "support/recording_sound.h"
 
 namespace guitest {
 
 // Counts voices made and played per sound; every sound file loads.
-class RecordingSoundManager : public VXNullSoundManager {
-public:
-    bool Create() override { return true; }
-    bool LoadSound(VXFile*, int32_t* soundId) override {
-        *soundId = nextSound++;
-        return true;
-    }
-    bool FreeSound(int32_t) override { return true; }
-    bool CreateVoice(int32_t soundId, int32_t* voiceId, bool loop) override {
-        *voiceId = nextVoice++;
-        voiceSound[*voiceId] = soundId;
-        looping = looping || loop;
-        return true;
-    }
-    bool PlayVoice(int32_t voiceId) override {
-        ++played[voiceSound[voiceId]];
-        return true;
-    }
-    int32_t Played(int32_t soundId) const {
-        auto it = played.find(soundId);
-        return it == played.end() ? 0 : it->second;
-    }
-
-    std::map<int32_t, int32_t> voiceSound; // voice -> sound
-    std::map<int32_t, int32_t> played;     // sound -> PlayVoice calls
-    bool looping = false;                  // some voice was made looping
-
-private:
-    int32_t nextSound = 0;
-    int32_t nextVoice = 0;
-};
+using support::RecordingSoundManager;
 
 using support::DefinitionOf;
 using support::DrawLog; // stand-in images log their type names

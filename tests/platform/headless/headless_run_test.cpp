@@ -51,9 +51,10 @@ VXColour TickColour(uint32_t tick) {
     return VXColour::FromRGBA((tick % 32) * 8, (tick / 32 % 32) * 8, 200, 255);
 }
 
-class RecordingGame : public VXGame {
+// Draws a square that changes colour every tick and a marker at the mouse, and records every event.
+class MarkerGame : public VXGame {
 public:
-    RecordingGame(VXVirtualClock& clock, Record& record, bool ignoreQuit, bool playSound)
+    MarkerGame(VXVirtualClock& clock, Record& record, bool ignoreQuit, bool playSound)
         : clock(clock), record(record), ignoreQuit(ignoreQuit), playSound(playSound) {}
 
     bool Init() override {
@@ -160,7 +161,7 @@ RunResult RunScript(const std::string& script, const RunSettings& settings = {})
     options.settingsDir = settings.settingsDir;
     VXHeadlessBackEnd backEnd(std::move(options));
     run.exitCode = VXRunFrame(backEnd, [&]() -> std::unique_ptr<VXGame> {
-        return std::make_unique<RecordingGame>(backEnd.GetVirtualClock(), run.record, settings.ignoreQuit,
+        return std::make_unique<MarkerGame>(backEnd.GetVirtualClock(), run.record, settings.ignoreQuit,
                                                settings.playSound);
     });
     run.report = backEnd.GetReport();
