@@ -1,5 +1,6 @@
 // Image blits: plain, constant alpha, modulated, flipped, tinted, additive, raw bitmaps and alpha-mapped.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "render/blend.h"
@@ -218,7 +219,7 @@ int32_t VXScreen2D::DrawBitmap(const VXBitmap& bitmap, int32_t x, int32_t y, int
         for (int32_t cy = area.clip.top; cy < area.clip.bottom; ++cy) {
             const uint8_t* src = bitmap.Row(static_cast<uint32_t>(area.srcRow + cy - area.clip.top)) +
                                  static_cast<size_t>(area.srcCol) * 2;
-            uint16_t* dst = surface.data() + static_cast<size_t>(cy) * width + area.clip.left;
+            uint16_t* dst = surface.data() + static_cast<ptrdiff_t>(cy) * width + area.clip.left;
             if (!transparent) {
                 std::memcpy(dst, src, n * 2); // rows hold the pixel values as stored, little-endian
                 continue;

@@ -22,7 +22,7 @@ void ForEachRow(uint16_t* surface, int32_t surfaceWidth, const uint16_t* source,
     for (int32_t cy = area.clip.top; cy < area.clip.bottom; ++cy) {
         int32_t row = area.srcRow + (cy - area.clip.top);
         if (flipped) row = static_cast<int32_t>(sourceHeight) - 1 - row;
-        uint16_t* dst = surface + static_cast<size_t>(cy) * surfaceWidth + area.clip.left;
+        uint16_t* dst = surface + static_cast<ptrdiff_t>(cy) * surfaceWidth + area.clip.left;
         const uint16_t* src = source + static_cast<size_t>(row) * sourceWidth + area.srcCol;
         op(dst, src, count, row);
     }

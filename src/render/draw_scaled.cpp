@@ -1,5 +1,6 @@
 // Scaled blits: nearest-below sampling with single-precision steps.
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "render/draw_rows.h"
@@ -53,7 +54,7 @@ int32_t VXScreen2D::BlitImageScaled(const VXImage& image, int32_t x, int32_t y, 
         for (int32_t cy = clip.top; cy < clip.bottom; ++cy, row += yStep) {
             const int32_t sourceRow = srcY + std::min(static_cast<int32_t>(row), lastRow);
             const uint16_t* s = image.pixels.data() + static_cast<size_t>(sourceRow) * image.width;
-            uint16_t* d = surface.data() + static_cast<size_t>(cy) * width + clip.left;
+            uint16_t* d = surface.data() + static_cast<ptrdiff_t>(cy) * width + clip.left;
             const int32_t* c = columns.data();
             if (transparent) {
                 for (size_t i = 0; i < count; ++i) {

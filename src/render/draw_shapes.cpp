@@ -1,5 +1,6 @@
 // Area and line drawing: modulated rectangles, lines, outlines, fills and bevels.
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "render/blend.h"
@@ -16,7 +17,7 @@ int32_t VXScreen2D::ModulateRect(int32_t x, int32_t y, int32_t w, int32_t h, VXC
         const vxpixel::Factors f = vxpixel::FactorsOf(colour);
         const auto n = static_cast<size_t>(clip.Width());
         for (int32_t cy = clip.top; cy < clip.bottom; ++cy) {
-            uint16_t* d = surface.data() + static_cast<size_t>(cy) * width + clip.left;
+            uint16_t* d = surface.data() + static_cast<ptrdiff_t>(cy) * width + clip.left;
             for (size_t i = 0; i < n; ++i) d[i] = d[i] != 0 ? vxpixel::Scale(d[i], f) : d[i];
         }
     }
@@ -30,7 +31,7 @@ int32_t VXScreen2D::DrawHLine(int32_t y, int32_t x0, int32_t x1, VXColour colour
     // rather than a pixel clamped onto the edge.
     if (y >= 0 && y < height && x0 <= x1 && x1 >= 0 && x0 < width) {
         const int32_t first = std::max(x0, 0), last = std::min(x1, width - 1);
-        uint16_t* d = surface.data() + static_cast<size_t>(y) * width;
+        uint16_t* d = surface.data() + static_cast<ptrdiff_t>(y) * width;
         const uint16_t p = ColourToPixel(colour);
         const auto alpha = static_cast<int32_t>(colour.Alpha());
         if (alpha == 255) {
@@ -51,7 +52,7 @@ int32_t VXScreen2D::DrawVLine(int32_t x, int32_t y0, int32_t y1, VXColour colour
         const uint16_t p = ColourToPixel(colour);
         const auto alpha = static_cast<int32_t>(colour.Alpha());
         for (int32_t y = first; y <= last; ++y) {
-            uint16_t& pixel = d[static_cast<size_t>(y) * width];
+            uint16_t& pixel = d[static_cast<ptrdiff_t>(y) * width];
             pixel = alpha == 255 ? p : vxpixel::Blend(pixel, p, alpha);
         }
     }
@@ -70,7 +71,7 @@ int32_t VXScreen2D::DrawLine(const VXPoint& from, const VXPoint& to, VXColour co
     for (int64_t i = 0; i < n; ++i, px += sx, py += sy) {
         const int64_t cx = px >> 8, cy = py >> 8;
         if (cx >= 0 && cx < width && cy >= 0 && cy < height)
-            surface[static_cast<size_t>(cy) * width + cx] = p;
+            surface.data()[static_cast<ptrdiff_t>(cy) * width + cx] = p;
     }
     Unlock();
     return 1;
@@ -93,11 +94,11 @@ int32_t VXScreen2D::FillRect(const VXRect& rect, VXColour colour) {
         const auto n = static_cast<size_t>(clip.Width());
         if (alpha == 255 && clip.left == 0 && clip.right == width) {
             // Whole rows are contiguous: one fill for the block.
-            uint16_t* d = surface.data() + static_cast<size_t>(clip.top) * width;
+            uint16_t* d = surface.data() + static_cast<ptrdiff_t>(clip.top) * width;
             std::fill_n(d, n * static_cast<size_t>(clip.Height()), p);
         } else {
             for (int32_t cy = clip.top; cy < clip.bottom; ++cy) {
-                uint16_t* d = surface.data() + static_cast<size_t>(cy) * width + clip.left;
+                uint16_t* d = surface.data() + static_cast<ptrdiff_t>(cy) * width + clip.left;
                 if (alpha == 255) {
                     std::fill_n(d, n, p);
                 } else {

@@ -1,6 +1,7 @@
 #include "render/screen.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 
@@ -79,7 +80,7 @@ int32_t VXScreen2D::AddDirtyRect(const VXRect& rect, bool clearToBlack) {
         AddScreenRect(part);
         if (clearToBlack && locked) {
             for (int32_t y = part.top; y < part.bottom; ++y)
-                std::fill_n(surface.data() + static_cast<size_t>(y) * width + part.left, part.Width(),
+                std::fill_n(surface.data() + static_cast<ptrdiff_t>(y) * width + part.left, part.Width(),
                             uint16_t{0});
         }
     }
