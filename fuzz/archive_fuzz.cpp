@@ -50,14 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!archive.ListEntries(entries)) return 0;
     uint64_t total = 0;
     for (const VXArchiveEntry& entry : entries) {
-        VXFile* file = archive.OpenFile(entry.name, VXOPEN_READ | VXOPEN_UNTRANSLATED);
+        VXFileHandle file = archive.Open(entry.name, VXOPEN_READ | VXOPEN_UNTRANSLATED);
         if (!file) {
             if (!entry.name.empty()) __builtin_trap(); // every listed name must open
             continue;
         }
         total += file->GetSize();
         if (file->GetSize() > size) __builtin_trap(); // nothing larger than the archive itself
-        archive.CloseFile(file);
     }
     std::list<std::string> found;
     archive.FindFiles("*.ent", "", false, found);

@@ -65,9 +65,7 @@ bool VXEntityDefinition::LoadFromFile(VXFile& file) {
     valueStart = valueLength = keyStart = scanEnd = 0;
     const uint32_t size = file.GetSize();
     if (size == 0) return true;
-    // The two stream kinds answer Seek in opposite senses, so the position tells whether it worked.
-    file.Seek(0, 0);
-    if (file.Tell() != 0) return false;
+    if (!file.Seek(VXSeekOrigin::Start, 0)) return false;
     // Read in pieces, so a size the stream claims but cannot deliver never becomes one big allocation;
     // a short read refuses the whole file rather than keeping part of it.
     std::string loaded;

@@ -12,10 +12,9 @@ namespace {
 // Reads one definition file through the current file system and closes it again; false when it
 // cannot be opened.
 bool LoadDefinition(VXFileSystem& fileSystem, const std::string& name, VXEntityDefinition& definition) {
-    VXFile* file = fileSystem.OpenFile(name, VXOPEN_READ | VXOPEN_UNTRANSLATED);
-    if (file == nullptr) return false;
+    VXFileHandle file = fileSystem.Open(name, VXOPEN_READ | VXOPEN_UNTRANSLATED);
+    if (!file) return false;
     definition.LoadFromFile(*file);
-    fileSystem.CloseFile(file);
     return true;
 }
 

@@ -33,14 +33,13 @@ bool ReadU32At(VXFile* file, uint32_t& value) {
     return true;
 }
 
-// Seek whose outcome is judged by Tell: file streams and buffers answer Seek in opposite senses.
+// A buffer refuses to seek from the start onto its very end, and offsets are signed 32-bit: what the start
+// cannot reach is tried from the end.
 bool SeekTo(VXFile* file, uint32_t position) {
-    file->Seek(0, static_cast<int32_t>(position));
-    if (file->Tell() == position) return true;
-    // A buffer refuses origin 0 at its very end but reaches it from the end.
-    uint32_t size = file->GetSize();
-    if (position <= size) file->Seek(2, static_cast<int32_t>(size - position));
-    return file->Tell() == position;
+    if (position <= INT32_MAX && file->Seek(VXSeekOrigin::Start, static_cast<int32_t>(position))) return true;
+    const uint32_t size = file->GetSize();
+    return position <= size && size - position <= INT32_MAX &&
+           file->Seek(VXSeekOrigin::End, -static_cast<int32_t>(size - position));
 }
 
 // Reads the whole directory, checking every count, length, offset and size against the real size.
@@ -87,44 +86,26 @@ bool VXArchiveNameLess::operator()(const std::string& a, const std::string& b) c
 }
 
 VXArchiveManager::VXArchiveManager(VXFileManager* fileManager, const std::string& archiveName)
-    : fileManager(fileManager) {
+    : opener(fileManager) {
     OpenArchive(archiveName);
 }
 
 VXArchiveManager::VXArchiveManager(VXFileSystem* fileSystem, const std::string& archiveName)
-    : fileSystem(fileSystem) {
+    : opener(fileSystem) {
     OpenArchive(archiveName);
-}
-
-VXArchiveManager::~VXArchiveManager() {
-    if (archive) CloseThrough(archive);
 }
 
 void VXArchiveManager::OpenArchive(const std::string& archiveName) {
     isOpen = false;
-    if (archiveName.empty()) return;
-    archive = OpenThrough(archiveName, kModeRead);
+    if (archiveName.empty() || opener == nullptr) return;
+    archive = opener->Open(archiveName, kModeRead);
     if (archive && ReadDirectory()) isOpen = true;
-}
-
-VXFile* VXArchiveManager::OpenThrough(const std::string& name, uint32_t mode) {
-    if (fileSystem) return fileSystem->OpenFile(name, mode);
-    if (fileManager) return fileManager->OpenFile(name, mode);
-    return nullptr;
-}
-
-void VXArchiveManager::CloseThrough(VXFile* file) {
-    if (fileSystem) {
-        fileSystem->CloseFile(file);
-    } else if (fileManager) {
-        fileManager->CloseFile(file);
-    }
 }
 
 bool VXArchiveManager::ReadDirectory() {
     if (isOpen || !archive) return false;
     std::vector<VXArchiveEntry> entries;
-    if (!ReadEntries(archive, entries)) return false;
+    if (!ReadEntries(archive.get(), entries)) return false;
     directory.clear();
     for (VXArchiveEntry& entry : entries) {
         std::string key = entry.name;
@@ -138,7 +119,7 @@ bool VXArchiveManager::ListEntries(std::vector<VXArchiveEntry>& out) {
         out.clear();
         return false;
     }
-    return ReadEntries(archive, out);
+    return ReadEntries(archive.get(), out);
 }
 
 VXFile* VXArchiveManager::OpenFile(const std::string& name, uint32_t mode) {
@@ -150,7 +131,7 @@ VXFile* VXArchiveManager::OpenFile(const std::string& name, uint32_t mode) {
     auto buffer = std::make_unique<VXBuffer>();
     if (!buffer->Allocate(entry.size, 0)) return nullptr;
     if (entry.size > 0) {
-        if (!SeekTo(archive, entry.offset)) return nullptr;
+        if (!SeekTo(archive.get(), entry.offset)) return nullptr;
         if (archive->ReadBytes(entry.size, buffer->GetData()) != entry.size) return nullptr;
     }
     openBuffers.push_back(std::move(buffer));
@@ -175,7 +156,7 @@ void VXArchiveManager::FindFiles(const std::string& pattern, const std::string& 
     size_t star = pattern.find_last_of('*');
     std::string suffix = star == std::string::npos ? pattern : pattern.substr(star + 1);
     std::vector<VXArchiveEntry> entries;
-    if (!ReadEntries(archive, entries)) return;
+    if (!ReadEntries(archive.get(), entries)) return;
     for (const VXArchiveEntry& entry : entries) {
         if (entry.name.size() < suffix.size()) continue;
         const char* tail = entry.name.data() + entry.name.size() - suffix.size();
@@ -191,12 +172,12 @@ int32_t VXArchiveManager::ListDirectories(const std::string& path, std::list<std
 
 int32_t VXArchiveManager::WriteArchive(const std::string& archiveName,
                                        const std::vector<std::string>& fileNames, const Progress& progress) {
-    if (fileNames.size() > UINT32_MAX / kMinEntrySize) return 0;
-    VXFile* out = OpenThrough(archiveName, kModeWrite);
-    if (!out) return 0;
+    if (fileNames.size() > UINT32_MAX / kMinEntrySize || opener == nullptr) return 0;
+    VXFileHandle opened = opener->Open(archiveName, kModeWrite);
+    if (!opened) return 0;
     // The new file replaces whatever archive this manager served.
-    if (archive) CloseThrough(archive);
-    archive = out;
+    archive = std::move(opened);
+    VXFile* out = archive.get();
     isOpen = false;
     directory.clear();
 
@@ -221,7 +202,7 @@ int32_t VXArchiveManager::WriteArchive(const std::string& archiveName,
 
     uint64_t end = dataOffset;
     for (size_t i = 0; i < fileNames.size(); ++i) {
-        if (VXFile* in = OpenThrough(root + fileNames[i], kModeRead)) {
+        if (VXFileHandle in = opener->Open(root + fileNames[i], kModeRead)) {
             uint32_t size = in->GetSize();
             std::vector<uint8_t> bytes;
             try {
@@ -230,7 +211,6 @@ int32_t VXArchiveManager::WriteArchive(const std::string& archiveName,
                 ok = false;
             }
             if (ok && size > 0 && in->ReadBytes(size, bytes.data()) != size) ok = false;
-            CloseThrough(in);
             // Offsets are 32-bit: the archive cannot grow past 4 GiB.
             if (end + size > UINT32_MAX) ok = false;
             const uint32_t offset = static_cast<uint32_t>(end);
@@ -242,7 +222,6 @@ int32_t VXArchiveManager::WriteArchive(const std::string& archiveName,
     }
 
     // Closing flushes the file, so the archive can be read as soon as this returns.
-    CloseThrough(archive);
-    archive = nullptr;
+    archive.reset();
     return ok ? 1 : 0;
 }

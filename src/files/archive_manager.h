@@ -41,7 +41,6 @@ public:
     // neither of which is owned. An empty archive name opens nothing (a manager for writing archives).
     VXArchiveManager(VXFileManager* fileManager, const std::string& archiveName);
     VXArchiveManager(VXFileSystem* fileSystem, const std::string& archiveName);
-    ~VXArchiveManager() override;
     VXArchiveManager(const VXArchiveManager&) = delete;
     VXArchiveManager& operator=(const VXArchiveManager&) = delete;
 
@@ -65,13 +64,10 @@ public:
 
 private:
     void OpenArchive(const std::string& archiveName);
-    VXFile* OpenThrough(const std::string& name, uint32_t mode);
-    void CloseThrough(VXFile* file);
     bool ReadDirectory();
 
-    VXFileManager* fileManager = nullptr; // where the archive is opened when made from a manager
-    VXFileSystem* fileSystem = nullptr;   // where the archive is opened when made from a file system
-    VXFile* archive = nullptr;            // the open archive file, closed through the opener; null if none
+    VXFileOpener* opener = nullptr; // the manager or file system the archive is opened through
+    VXFileHandle archive;           // the open archive file; empty if none
     std::map<std::string, VXArchiveEntry, VXArchiveNameLess> directory; // first entry of a name wins
     bool isOpen = false;                                                // the directory was read
     std::list<std::unique_ptr<VXBuffer>> openBuffers;                   // handed out, not yet closed

@@ -8,6 +8,14 @@ thread_local VXFileSystem* currentFileSystem = nullptr;
 
 } // namespace
 
+void VXFileCloser::operator()(VXFile* file) const {
+    if (opener != nullptr) opener->CloseFile(file);
+}
+
+VXFileHandle VXFileOpener::Open(const std::string& name, uint32_t mode) {
+    return VXFileHandle(OpenFile(name, mode), VXFileCloser{this});
+}
+
 std::string VXOpenModeString(uint32_t mode) {
     std::string result;
     if (mode & VXOPEN_APPEND) {
@@ -71,4 +79,10 @@ VXFileSystem* VXGetFileSystem() {
 
 void VXSetFileSystem(VXFileSystem* fileSystem) {
     currentFileSystem = fileSystem;
+}
+
+VXFileHandle VXOpenForReading(const std::string& name) {
+    VXFileSystem* fileSystem = VXGetFileSystem();
+    if (fileSystem == nullptr) return nullptr;
+    return fileSystem->Open(name, VXOPEN_READ | VXOPEN_UNTRANSLATED);
 }

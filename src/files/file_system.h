@@ -10,6 +10,7 @@
 #include <vector>
 
 class VXFile;
+class VXFileOpener;
 
 // Open modes, a bit set: 5 reads ("rb"), 6 writes ("wb").
 enum VXOpenMode : uint32_t {
@@ -22,11 +23,34 @@ enum VXOpenMode : uint32_t {
 // The C runtime mode string for an open mode bit set.
 std::string VXOpenModeString(uint32_t mode);
 
-class VXFileManager {
+// Closes a file through whoever opened it.
+struct VXFileCloser {
+    VXFileOpener* opener = nullptr;
+    void operator()(VXFile* file) const;
+};
+
+// An open file, closed through its opener when the handle goes (the opener must outlive it); empty when
+// nothing could be opened.
+using VXFileHandle = std::unique_ptr<VXFile, VXFileCloser>;
+
+// Hands files out and takes them back: each file manager, and the file system that asks them in turn.
+class VXFileOpener {
+public:
+    // The file as a handle that closes it here; empty when it cannot be opened.
+    VXFileHandle Open(const std::string& name, uint32_t mode);
+
+    // What Open is made of; a caller holding a raw file must close it here, exactly once.
+    virtual VXFile* OpenFile(const std::string& name, uint32_t mode) = 0;
+    // 1 closed; 2 not a file this opener handed out (nothing happens).
+    virtual int32_t CloseFile(VXFile* file) = 0;
+
+protected:
+    ~VXFileOpener() = default;
+};
+
+class VXFileManager : public VXFileOpener {
 public:
     virtual ~VXFileManager() = default;
-    virtual VXFile* OpenFile(const std::string& name, uint32_t mode) = 0;
-    virtual int32_t CloseFile(VXFile* file) = 0; // 1 closed, 2 not this manager's file
     virtual void FindFiles(const std::string& pattern, const std::string& prefix, bool recursive,
                            std::list<std::string>& out) = 0;
     virtual int32_t ListDirectories(const std::string& path, std::list<std::string>& out) {
@@ -41,7 +65,7 @@ protected:
     std::string root; // prefixed to every name this manager is asked for
 };
 
-class VXFileSystem {
+class VXFileSystem : public VXFileOpener {
 public:
     VXFileSystem() = default;
     // Destroys the managers last-added first: an archive manager closes its archive through the loose-file
@@ -49,8 +73,8 @@ public:
     virtual ~VXFileSystem();
     VXFileSystem(const VXFileSystem&) = delete;
     VXFileSystem& operator=(const VXFileSystem&) = delete;
-    virtual VXFile* OpenFile(const std::string& name, uint32_t mode);
-    virtual int32_t CloseFile(VXFile* file);
+    VXFile* OpenFile(const std::string& name, uint32_t mode) override;
+    int32_t CloseFile(VXFile* file) override;
     virtual int32_t FindFiles(const std::string& pattern, const std::string& prefix, bool recursive,
                               std::list<std::string>& out);
     virtual int32_t ListDirectories(const std::string& path, std::list<std::string>& out);
@@ -66,6 +90,10 @@ private:
 // The calling thread's current file system (null until installed).
 VXFileSystem* VXGetFileSystem();
 void VXSetFileSystem(VXFileSystem* fileSystem);
+
+// A file of the calling thread's file system, opened to read its bytes as stored; empty when there is no
+// file system or no such file.
+VXFileHandle VXOpenForReading(const std::string& name);
 
 class VXScopedFileSystem {
 public:

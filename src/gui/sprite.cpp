@@ -9,13 +9,11 @@
 #include "resources/resource_cache.h"
 
 std::unique_ptr<VXBitmap> VXReadAlphaMap(const std::string& fileName) {
-    VXFileSystem* fileSystem = VXGetFileSystem();
-    if (fileSystem == nullptr || fileName.empty()) return nullptr;
-    VXFile* file = fileSystem->OpenFile(fileName, VXOPEN_READ | VXOPEN_UNTRANSLATED);
-    if (file == nullptr) return nullptr;
+    if (fileName.empty()) return nullptr;
+    VXFileHandle file = VXOpenForReading(fileName);
+    if (!file) return nullptr;
     auto map = std::make_unique<VXBitmap>();
     const bool read = LoadBitmapFile(*file, *map, 0);
-    fileSystem->CloseFile(file);
     // Only an 8-bit picture can serve as per-pixel alpha.
     if (!read || map->bitsPerPixel != 8) return nullptr;
     return map;
@@ -23,13 +21,11 @@ std::unique_ptr<VXBitmap> VXReadAlphaMap(const std::string& fileName) {
 
 std::vector<VXBitmap> VXReadAlphaMapList(const std::string& fileName) {
     std::vector<VXBitmap> maps;
-    VXFileSystem* fileSystem = VXGetFileSystem();
-    if (fileSystem == nullptr || fileName.empty()) return maps;
-    VXFile* file = fileSystem->OpenFile(fileName, VXOPEN_READ | VXOPEN_UNTRANSLATED);
-    if (file == nullptr) return maps;
+    if (fileName.empty()) return maps;
+    VXFileHandle file = VXOpenForReading(fileName);
+    if (!file) return maps;
     uint32_t count = 0;
     if (!LoadImageList(*file, count, maps, 0)) maps.clear();
-    fileSystem->CloseFile(file);
     for (VXBitmap& map : maps) {
         if (map.bitsPerPixel != 8) map = VXBitmap();
     }

@@ -9,24 +9,6 @@
 
 namespace {
 
-// Closes through the file system that opened the file, on every way out.
-class OpenBoardsFile {
-public:
-    OpenBoardsFile(VXFileSystem* fileSystem, const std::string& name)
-        : fileSystem(fileSystem),
-          file(fileSystem ? fileSystem->OpenFile(name, VXOPEN_READ | VXOPEN_UNTRANSLATED) : nullptr) {}
-    ~OpenBoardsFile() {
-        if (file) fileSystem->CloseFile(file);
-    }
-    OpenBoardsFile(const OpenBoardsFile&) = delete;
-    OpenBoardsFile& operator=(const OpenBoardsFile&) = delete;
-    VXFile* Get() const { return file; }
-
-private:
-    VXFileSystem* fileSystem;
-    VXFile* file;
-};
-
 bool Fail(const char* message) {
     Log("%s", message);
     return false;
@@ -41,8 +23,8 @@ uint32_t BytesLeft(VXFile& file) {
 } // namespace
 
 bool LoadBoards(const std::string& fileName, std::vector<MQBoard>& boards) {
-    OpenBoardsFile opened(VXGetFileSystem(), fileName);
-    VXFile* file = opened.Get();
+    VXFileHandle opened = VXOpenForReading(fileName);
+    VXFile* file = opened.get();
     if (!file) return Fail("Loading Board File: Unable to open file");
 
     // A file too short for its own header cannot be a boards file of any format.

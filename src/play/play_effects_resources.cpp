@@ -18,12 +18,7 @@ void ReadSplashColours(const char* fileName, std::array<VXBitmapPaletteEntry, 25
                         : VXBitmapPaletteEntry{v, static_cast<uint8_t>(160 + v * 95 / 255),
                                                static_cast<uint8_t>(v / 2), 255};
     }
-    VXFileSystem* fileSystem = VXGetFileSystem();
-    if (fileSystem == nullptr) return;
-    VXFile* file = fileSystem->OpenFile(fileName, VXOPEN_READ | VXOPEN_UNTRANSLATED);
-    if (file == nullptr) return;
-    ReadPaletteFile(*file, table.data(), 256);
-    fileSystem->CloseFile(file);
+    if (VXFileHandle file = VXOpenForReading(fileName)) ReadPaletteFile(*file, table.data(), 256);
 }
 
 } // namespace

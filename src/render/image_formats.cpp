@@ -7,8 +7,8 @@
 
 bool VXSeekTo(VXFile& file, uint32_t offset) {
     if (offset > 0x7FFFFFFFu) return false;
-    file.Seek(0, static_cast<int32_t>(offset));
-    return file.Tell() == offset;
+    // A buffer refuses to seek onto its very end, where being already is as good.
+    return file.Seek(VXSeekOrigin::Start, static_cast<int32_t>(offset)) || file.Tell() == offset;
 }
 
 uint32_t VXBytesLeft(VXFile& file, uint32_t size) {

@@ -33,24 +33,6 @@ std::string ImageKey(const std::string& name, uint32_t flags, bool listKey) {
     return key;
 }
 
-// An open file of the current file system, closed however the load ends.
-class OpenedFile {
-public:
-    explicit OpenedFile(const std::string& name) : fileSystem(VXGetFileSystem()) {
-        if (fileSystem != nullptr) file = fileSystem->OpenFile(name, VXOPEN_READ | VXOPEN_UNTRANSLATED);
-    }
-    ~OpenedFile() {
-        if (file != nullptr) fileSystem->CloseFile(file);
-    }
-    OpenedFile(const OpenedFile&) = delete;
-    OpenedFile& operator=(const OpenedFile&) = delete;
-    VXFile* Get() const { return file; }
-
-private:
-    VXFileSystem* fileSystem;
-    VXFile* file = nullptr; // owned by the file system until closed
-};
-
 // Frame tables grow ten entries at a time.
 void ReserveFrame(VXImageListEntry& entry) {
     if (entry.imageIds.size() < entry.imageIds.capacity()) return;
@@ -157,13 +139,13 @@ VXImageEntry* VXResourceCache::AcquireImage(const std::string& fileName, uint32_
         const std::string key = ImageKey(fileName, flags, false);
         auto found = images.find(key);
         if (found == images.end()) {
-            OpenedFile file(fileName);
-            if (file.Get() == nullptr) {
+            VXFileHandle file = VXOpenForReading(fileName);
+            if (!file) {
                 Log("Unable to open image: " + fileName + "\n");
                 return nullptr;
             }
             LoadedImage loaded;
-            if (!LoadImageFile(*screen, *file.Get(), fileName, flags, loaded)) return nullptr;
+            if (!LoadImageFile(*screen, *file, fileName, flags, loaded)) return nullptr;
             auto entry = std::make_unique<VXImageEntry>();
             entry->key = key;
             entry->holders = 1;
@@ -178,11 +160,11 @@ VXImageEntry* VXResourceCache::AcquireImage(const std::string& fileName, uint32_
         VXImageEntry* entry = found->second.get();
         if (!screen->HasImage(entry->imageId)) {
             // The screen was re-created and lost its images: read the file again.
-            OpenedFile file(fileName);
+            VXFileHandle file = VXOpenForReading(fileName);
             LoadedImage loaded;
-            if (file.Get() == nullptr) {
+            if (!file) {
                 Log("Unable to Find Image " + fileName);
-            } else if (LoadImageFile(*screen, *file.Get(), fileName, flags, loaded)) {
+            } else if (LoadImageFile(*screen, *file, fileName, flags, loaded)) {
                 entry->imageId = loaded.id;
                 entry->width = loaded.width;
                 entry->height = loaded.height;
@@ -206,14 +188,14 @@ VXImageListEntry* VXResourceCache::AcquireImageList(const std::string& fileName,
         const std::string key = ImageKey(fileName, flags, true);
         auto found = imageLists.find(key);
         if (found == imageLists.end()) {
-            OpenedFile file(fileName);
-            if (file.Get() == nullptr) {
+            VXFileHandle file = VXOpenForReading(fileName);
+            if (!file) {
                 Log("Unable to open image list: " + fileName + "\n");
                 return nullptr;
             }
             auto entry = std::make_unique<VXImageListEntry>();
             entry->key = key;
-            if (!LoadFrames(*file.Get(), flags, *entry)) {
+            if (!LoadFrames(*file, flags, *entry)) {
                 FreeFrames(screen, *entry);
                 return nullptr;
             }
@@ -224,13 +206,13 @@ VXImageListEntry* VXResourceCache::AcquireImageList(const std::string& fileName,
         }
         VXImageListEntry* entry = found->second.get();
         if (entry->imageIds.empty() || !screen->HasImage(entry->imageIds[0])) {
-            OpenedFile file(fileName);
-            if (file.Get() == nullptr) {
+            VXFileHandle file = VXOpenForReading(fileName);
+            if (!file) {
                 Log("Unable to Find Image " + fileName);
             } else {
                 VXImageListEntry reloaded;
                 reloaded.key = key;
-                if (LoadFrames(*file.Get(), flags, reloaded)) {
+                if (LoadFrames(*file, flags, reloaded)) {
                     FreeFrames(screen, *entry); // whatever of the old frames the screen still has
                     entry->imageIds = std::move(reloaded.imageIds);
                     entry->widths = std::move(reloaded.widths);
@@ -280,17 +262,15 @@ VXSoundEntry* VXResourceCache::AcquireSound(const std::string& fileName) {
         ++found->second->holders;
         return found->second.get();
     }
-    VXFileSystem* fileSystem = VXGetFileSystem();
-    VXFile* file =
-        fileSystem != nullptr ? fileSystem->OpenFile(fileName, VXOPEN_READ | VXOPEN_UNTRANSLATED) : nullptr;
-    if (file == nullptr) {
+    VXFileHandle file = VXOpenForReading(fileName);
+    if (!file) {
         Log("Unable to open sound: " + fileName + "\n");
         return nullptr;
     }
     VXSoundEntry* result = nullptr;
     try {
         int32_t soundId = -1;
-        if (soundManager->LoadSound(file, &soundId)) {
+        if (soundManager->LoadSound(file.get(), &soundId)) {
             auto entry = std::make_unique<VXSoundEntry>();
             entry->key = key;
             entry->holders = 1;
@@ -302,7 +282,6 @@ VXSoundEntry* VXResourceCache::AcquireSound(const std::string& fileName) {
         Log("Exception occured while opening sound: " + fileName + "\n");
         result = nullptr;
     }
-    fileSystem->CloseFile(file);
     return result;
 }
 

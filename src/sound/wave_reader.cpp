@@ -10,8 +10,7 @@
 
 namespace {
 
-// Bounds every read and skip by the file's real size. The streams disagree on what Seek returns, so
-// skips are checked by the position they reach instead.
+// Bounds every read and skip by the file's real size.
 class BoundedReader {
 public:
     explicit BoundedReader(VXFile& file) : file(file), size(file.GetSize()) {}
@@ -30,16 +29,10 @@ public:
         if (count == 0) return true;
         const uint32_t left = BytesLeft();
         if (count > left) return false;
-        const uint32_t target = file.Tell() + static_cast<uint32_t>(count);
         // A buffer refuses to seek onto its very end relative to the position, but not from the end.
-        if (count == left) {
-            file.Seek(2, 0);
-        } else if (count <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-            file.Seek(1, static_cast<int32_t>(count));
-        } else {
-            return false;
-        }
-        return file.Tell() == target;
+        if (count == left) return file.Seek(VXSeekOrigin::End, 0);
+        if (count > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
+        return file.Seek(VXSeekOrigin::Current, static_cast<int32_t>(count));
     }
 
 private:

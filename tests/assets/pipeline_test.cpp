@@ -16,7 +16,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -64,10 +63,8 @@ protected:
     }
 
     // The stored bytes of one name, or null.
-    std::unique_ptr<VXFile, std::function<void(VXFile*)>> Open(const std::string& name) {
-        return {archive->OpenFile(name, VXOPEN_READ | VXOPEN_UNTRANSLATED), [this](VXFile* f) {
-                    if (f) archive->CloseFile(f);
-                }};
+    VXFileHandle Open(const std::string& name) {
+        return archive->Open(name, VXOPEN_READ | VXOPEN_UNTRANSLATED);
     }
 
     VXEntityDefinition Definition(const std::string& name) {

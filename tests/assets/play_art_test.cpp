@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,10 +52,8 @@ protected:
         ASSERT_TRUE(archive->IsOpen());
     }
 
-    std::unique_ptr<VXFile, std::function<void(VXFile*)>> Open(const std::string& name) {
-        return {archive->OpenFile(name, VXOPEN_READ | VXOPEN_UNTRANSLATED), [this](VXFile* f) {
-                    if (f) archive->CloseFile(f);
-                }};
+    VXFileHandle Open(const std::string& name) {
+        return archive->Open(name, VXOPEN_READ | VXOPEN_UNTRANSLATED);
     }
 
     std::vector<VXBitmap> List(const std::string& name) {

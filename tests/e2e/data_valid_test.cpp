@@ -18,11 +18,10 @@ namespace {
 
 // The text of a stored file; empty when it cannot be opened.
 std::string ReadStored(VXFileSystem& fileSystem, const std::string& name) {
-    VXFile* file = fileSystem.OpenFile(name, VXOPEN_READ | VXOPEN_UNTRANSLATED);
-    if (file == nullptr) return {};
+    VXFileHandle file = fileSystem.Open(name, VXOPEN_READ | VXOPEN_UNTRANSLATED);
+    if (!file) return {};
     std::string text(file->GetSize(), '\0');
     if (!text.empty()) text.resize(file->ReadBytes(static_cast<uint32_t>(text.size()), text.data()));
-    fileSystem.CloseFile(file);
     return text;
 }
 
@@ -100,9 +99,8 @@ TEST_F(AllData, EveryFileTheGameAsksForIsStored) {
         wanted.insert(named.begin(), named.end());
     }
     for (const std::string& name : wanted) {
-        VXFile* file = fileSystem.OpenFile(name, VXOPEN_READ | VXOPEN_UNTRANSLATED);
-        EXPECT_NE(file, nullptr) << name << " is asked for but not stored";
-        if (file != nullptr) fileSystem.CloseFile(file);
+        EXPECT_TRUE(fileSystem.Open(name, VXOPEN_READ | VXOPEN_UNTRANSLATED))
+            << name << " is asked for but not stored";
     }
 
     // The fonts and the base kit every scene and dialog relies on are defined.

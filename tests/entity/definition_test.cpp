@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ReadEntityRefTest,
                                            RefCase{"@{ class sprite", false, "", ""},
                                            RefCase{"@ nothing", false, "", ""}));
 
-// Loose files are C streams and archived files are buffers; the two answer Seek in opposite senses.
+// Loose files are C streams and archived files are buffers.
 TEST(DefinitionTest, LoadFromFileReadsTheWholeFileFromEitherStream) {
     const std::string text = "class sprite\ntype Arrow\n";
     std::unique_ptr<VXBuffer> buffer = BufferOf(text);
@@ -246,7 +246,7 @@ TEST(DefinitionTest, LoadFromFileReadsTheWholeFileFromEitherStream) {
     std::fwrite(text.data(), 1, text.size(), stream);
     VXFileLE looseFile(stream);
     for (VXFile* file : {static_cast<VXFile*>(buffer.get()), static_cast<VXFile*>(&looseFile)}) {
-        file->Seek(2, 0);
+        ASSERT_TRUE(file->Seek(VXSeekOrigin::End, 0));
         VXEntityDefinition definition;
         ASSERT_TRUE(definition.LoadFromFile(*file)); // reads from the start wherever the position was
         EXPECT_EQ(definition.GetLength(), text.size());

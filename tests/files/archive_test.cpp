@@ -31,13 +31,11 @@ struct MemoryArchive {
     }
     // The stored bytes of a name, or "<none>".
     std::string Open(const std::string& name) {
-        VXFile* file = archive->OpenFile(name, 5);
+        VXFileHandle file = archive->Open(name, 5);
         if (!file) return "<none>";
-        EXPECT_NE(dynamic_cast<VXBuffer*>(file), nullptr);
+        EXPECT_NE(dynamic_cast<VXBuffer*>(file.get()), nullptr);
         EXPECT_EQ(file->Tell(), 0u);
-        std::string bytes = ReadAll(file);
-        EXPECT_EQ(archive->CloseFile(file), 1);
-        return bytes;
+        return ReadAll(file.get());
     }
     MemoryFileManager files;
     std::unique_ptr<VXArchiveManager> archive;
@@ -85,11 +83,10 @@ TEST(Archive, EmptyArchiveOpensAndServesNothing) {
 
 TEST(Archive, ZeroSizeFileIsAnEmptyBuffer) {
     MemoryArchive memory(BuildArchive({{"empty.txt", ""}, {"b.txt", "b"}}));
-    VXFile* file = memory.archive->OpenFile("EMPTY.TXT", 5);
-    ASSERT_NE(file, nullptr);
+    VXFileHandle file = memory.archive->Open("EMPTY.TXT", 5);
+    ASSERT_TRUE(file);
     EXPECT_EQ(file->GetSize(), 0u);
     EXPECT_EQ(file->GetStatus(), VXFILE_OK);
-    EXPECT_EQ(memory.archive->CloseFile(file), 1);
     EXPECT_EQ(memory.Open("b.txt"), "b");
 }
 
@@ -135,7 +132,7 @@ TEST(Archive, MissingArchiveStaysClosed) {
     EXPECT_FALSE(missing.IsOpen());
     VXArchiveManager unnamed(&files, "");
     EXPECT_FALSE(unnamed.IsOpen());
-    EXPECT_EQ(missing.OpenFile("a", 5), nullptr);
+    EXPECT_FALSE(missing.Open("a", 5));
     VXBuffer foreign;
     EXPECT_EQ(missing.CloseFile(&foreign), 0);
 }
@@ -221,10 +218,9 @@ TEST(Archive, WriteArchiveStoresTheLooseFilesInOrder) {
     EXPECT_EQ(entries[1].offset, directoryEnd + 12);
     EXPECT_EQ(entries[2].size, 0u); // a file that could not be read is stored empty
     EXPECT_EQ(entries[3].size, 0u);
-    VXFile* file = reader.OpenFile("images/gui/abacus.bmp", 5);
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(ReadAll(file), "BM-abacus");
-    reader.CloseFile(file);
+    VXFileHandle file = reader.Open("images/gui/abacus.bmp", 5);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(ReadAll(file.get()), "BM-abacus");
 
     VXArchiveManager nowhere(&fileSystem, "");
     EXPECT_EQ(nowhere.WriteArchive(folder.Path("no/such/folder/out.vxa"), names), 0);

@@ -1,4 +1,6 @@
+#include "base/log.h"
 #include "files/buffer.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +74,7 @@ TEST(Buffer, ScalarsRoundTripLittleEndian) {
     EXPECT_EQ(data[4], 0xFE);
     EXPECT_EQ(data[5], 0xFF);
 
-    ASSERT_TRUE(buffer.Seek(0, 0));
+    ASSERT_TRUE(buffer.Seek(VXSeekOrigin::Start, 0));
     EXPECT_EQ(buffer.ReadU32(), 0x11223344u);
     EXPECT_EQ(buffer.ReadS16(), -2);
     EXPECT_EQ(buffer.ReadS8(), -3);
@@ -92,31 +94,33 @@ TEST(Buffer, Block16IsNotSupported) {
 }
 
 struct SeekCase {
-    int32_t origin;
+    VXSeekOrigin origin;
     int32_t offset;
     bool moved;
     uint32_t position; // afterwards; the start position is 4 in a 16-byte buffer
 };
 
-TEST(Buffer, Seek) {
+TEST(Buffer, SeekAnswersTrueWhenItMoved) {
+    using enum VXSeekOrigin;
     const SeekCase cases[] = {
-        {0, 0, true, 0},   {0, 15, true, 15}, {0, 16, false, 4}, {0, -1, false, 4}, {1, 3, true, 7},
-        {1, -4, true, 0},  {1, -5, false, 4}, {1, 12, false, 4}, {2, 0, true, 16},  {2, 16, true, 0},
-        {2, 17, false, 4}, {2, -1, false, 4}, {7, 9, true, 9},   {7, 16, false, 4},
+        {Start, 0, true, 0},   {Start, 15, true, 15},  {Start, 16, false, 4},   {Start, -1, false, 4},
+        {Current, 3, true, 7}, {Current, -4, true, 0}, {Current, -5, false, 4}, {Current, 12, false, 4},
+        {End, 0, true, 16},    {End, -16, true, 0},    {End, -17, false, 4},    {End, 1, false, 4},
     };
     for (const SeekCase& c : cases) {
         VXBuffer buffer;
         Fill(buffer, std::string(16, 'a'));
-        ASSERT_TRUE(buffer.Seek(0, 4));
-        EXPECT_EQ(buffer.Seek(c.origin, c.offset), c.moved) << c.origin << "," << c.offset;
-        EXPECT_EQ(buffer.Tell(), c.position) << c.origin << "," << c.offset;
+        ASSERT_TRUE(buffer.Seek(Start, 4));
+        const int origin = static_cast<int>(c.origin);
+        EXPECT_EQ(buffer.Seek(c.origin, c.offset), c.moved) << origin << "," << c.offset;
+        EXPECT_EQ(buffer.Tell(), c.position) << origin << "," << c.offset;
     }
 }
 
 TEST(Buffer, SeekFromTheEndNeverLetsAWriteGrowWildly) {
     VXBuffer buffer;
     Fill(buffer, "abcd");
-    EXPECT_FALSE(buffer.Seek(2, -100000));
+    EXPECT_FALSE(buffer.Seek(VXSeekOrigin::End, 100000));
     EXPECT_EQ(buffer.WriteU8(1), 1u);
     EXPECT_EQ(buffer.GetSize(), 4u);
 }
@@ -125,10 +129,10 @@ TEST(Buffer, FindLooksOnlyBeforeThePosition) {
     VXBuffer buffer;
     Fill(buffer, "xxHTTP/1.0 200\r\n\r\nbody");
     EXPECT_EQ(buffer.Find("HTTP"), -1); // position 0: nothing searched yet
-    ASSERT_TRUE(buffer.Seek(0, 3));
+    ASSERT_TRUE(buffer.Seek(VXSeekOrigin::Start, 3));
     EXPECT_EQ(buffer.Find("HTTP"), 2);
     EXPECT_EQ(buffer.Find("\r\n\r\n"), -1);
-    ASSERT_TRUE(buffer.Seek(0, 20));
+    ASSERT_TRUE(buffer.Seek(VXSeekOrigin::Start, 20));
     EXPECT_EQ(buffer.Find("\r\n\r\n"), 14);
     EXPECT_EQ(buffer.Find("nothing"), -1);
 }
@@ -138,7 +142,7 @@ TEST(Buffer, AllocateGrowClearChecksum) {
     ASSERT_TRUE(buffer.Allocate(4, 0xFF));
     EXPECT_EQ(buffer.GetStatus(), VXFILE_OK);
     EXPECT_EQ(buffer.Checksum(), 4u * 0xFF);
-    ASSERT_TRUE(buffer.Seek(0, 2));
+    ASSERT_TRUE(buffer.Seek(VXSeekOrigin::Start, 2));
     EXPECT_EQ(buffer.Grow(6), 10u);
     EXPECT_EQ(buffer.GetSize(), 10u);
     EXPECT_EQ(buffer.Tell(), 2u);
@@ -163,14 +167,16 @@ TEST(Buffer, StringsRoundTrip) {
     EXPECT_EQ(buffer.WriteString("Tessarine"), 13u);
     EXPECT_EQ(buffer.Tell(), 17u);
     EXPECT_EQ(std::memcmp(buffer.GetData(), "\0\0\0\0\x09\0\0\0Tess", 12), 0);
-    ASSERT_TRUE(buffer.Seek(0, 0));
+    ASSERT_TRUE(buffer.Seek(VXSeekOrigin::Start, 0));
     EXPECT_EQ(buffer.ReadString(), "");
     EXPECT_EQ(buffer.Tell(), 4u);
     EXPECT_EQ(buffer.ReadString(), "Tessarine");
     EXPECT_EQ(buffer.Tell(), 17u);
 }
 
-TEST(Buffer, StringLengthsBeyondTheBlockAreRefused) {
+TEST(Buffer, StringLengthsBeyondTheBlockAreRefusedWithoutALogLine) {
+    support::TempFolder folder;
+    VXScopedLogFolder log(folder.Root() + "/");
     struct Case {
         const char* what;
         std::string bytes;
@@ -188,6 +194,7 @@ TEST(Buffer, StringLengthsBeyondTheBlockAreRefused) {
         EXPECT_EQ(buffer.ReadString(), "") << c.what;
         EXPECT_LE(buffer.Tell(), buffer.GetSize()) << c.what;
     }
+    EXPECT_FALSE(folder.Exists("log.txt"));
 }
 
 } // namespace

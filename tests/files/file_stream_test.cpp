@@ -40,6 +40,7 @@ TEST(FileStream, WithoutAStreamEverythingFails) {
     EXPECT_EQ(file.ReadString(), "");
     EXPECT_EQ(file.ReadLine(), ""); // and does not loop forever
     EXPECT_EQ(file.GetSize(), 0u);
+    EXPECT_FALSE(file.Seek(VXSeekOrigin::Start, 0));
     EXPECT_EQ(file.GetStatus(), VXFILE_FAILED);
 }
 
@@ -63,7 +64,7 @@ TEST(FileStream, ScalarsRoundTripLittleEndian) {
     std::string bytes = Contents(stream.get());
     EXPECT_EQ(bytes.substr(0, 6), std::string("\x44\x33\x22\x11\xFE\xFF", 6));
 
-    EXPECT_FALSE(file.Seek(0, 0)); // false means the seek worked
+    ASSERT_TRUE(file.Seek(VXSeekOrigin::Start, 0));
     EXPECT_EQ(file.ReadU32(), 0x11223344u);
     EXPECT_EQ(file.ReadS16(), -2);
     EXPECT_EQ(file.ReadS8(), -3);
@@ -78,16 +79,24 @@ TEST(FileStream, ScalarsRoundTripLittleEndian) {
     EXPECT_EQ(file.GetStatus(), VXFILE_OK);
 }
 
-TEST(FileStream, SeekAnswersTrueOnFailure) {
+TEST(FileStream, SeekAnswersTrueWhenItMoved) {
     Stream stream = StreamWith("abcdef");
     VXFileLE file(stream.get());
-    EXPECT_FALSE(file.Seek(2, -2));
+    EXPECT_TRUE(file.Seek(VXSeekOrigin::End, -2));
     EXPECT_EQ(file.Tell(), 4u);
-    EXPECT_FALSE(file.Seek(1, -3));
+    EXPECT_TRUE(file.Seek(VXSeekOrigin::Current, -3));
     EXPECT_EQ(file.Tell(), 1u);
-    EXPECT_TRUE(file.Seek(0, -5));
-    EXPECT_TRUE(file.Seek(9, 0));
+    EXPECT_FALSE(file.Seek(VXSeekOrigin::Start, -5));
     EXPECT_EQ(file.Tell(), 1u);
+}
+
+TEST(FileStream, AValueCutShortKeepsTheBytesThatArrived) {
+    Stream stream = StreamWith("\x01\x02");
+    VXFileLE file(stream.get());
+    EXPECT_EQ(file.ReadU32(), 0x0201u);
+    EXPECT_TRUE(file.IsEOF());
+    EXPECT_EQ(file.Tell(), 2u);
+    EXPECT_EQ(file.GetStatus(), VXFILE_OK);
 }
 
 TEST(FileStream, ReadBytesIgnoresEmptyRequests) {
@@ -130,7 +139,7 @@ TEST(FileStream, StringsRoundTrip) {
     EXPECT_EQ(file.WriteString(""), 4u);
     EXPECT_EQ(file.WriteString("Scores"), 10u);
     EXPECT_EQ(Contents(stream.get()), std::string("\0\0\0\0\x06\0\0\0Scores", 14));
-    file.Seek(0, 0);
+    ASSERT_TRUE(file.Seek(VXSeekOrigin::Start, 0));
     EXPECT_EQ(file.ReadString(), "");
     EXPECT_EQ(file.Tell(), 4u);
     EXPECT_EQ(file.ReadString(), "Scores");
@@ -170,10 +179,10 @@ TEST(FileStream, BigEndianBlockReversesTheFirstHalf) {
     EXPECT_EQ(Contents(copy.get()), bytes);
 
     // The little-endian stream moves blocks unchanged; scalars stay little-endian on both.
-    file.Seek(0, 0);
+    ASSERT_TRUE(file.Seek(VXSeekOrigin::Start, 0));
     EXPECT_EQ(file.ReadU16(), 0x0100);
     VXFileLE plain(stream.get());
-    plain.Seek(0, 0);
+    ASSERT_TRUE(plain.Seek(VXSeekOrigin::Start, 0));
     EXPECT_EQ(plain.ReadBlock16().bytes[0], 0);
 }
 

@@ -23,6 +23,12 @@ std::string ReadAll(VXFile* file) {
     return bytes;
 }
 
+// The bytes of a name opened through an opener, or "<none>".
+std::string ReadVia(VXFileOpener& opener, const std::string& name) {
+    VXFileHandle file = opener.Open(name, 5);
+    return file ? ReadAll(file.get()) : "<none>";
+}
+
 TEST(FileSystem, OpenModeStrings) {
     const std::pair<uint32_t, const char*> cases[] = {
         {5, "rb"}, {6, "wb"}, {1, "r"}, {2, "w"}, {3, "r+"}, {7, "r+b"}, {8, "a+"}, {9, "a+"}, {14, "a+b"},
@@ -32,7 +38,7 @@ TEST(FileSystem, OpenModeStrings) {
 
 TEST(FileSystem, WithoutManagersNothingOpens) {
     VXFileSystem fileSystem;
-    EXPECT_EQ(fileSystem.OpenFile("a", 5), nullptr);
+    EXPECT_FALSE(fileSystem.Open("a", 5));
     VXBuffer foreign;
     EXPECT_EQ(fileSystem.CloseFile(&foreign), 2);
     EXPECT_EQ(fileSystem.AddManager(nullptr, "x/"), 0);
@@ -65,26 +71,27 @@ protected:
 };
 
 TEST_F(MountedFileSystem, LooseFilesOverrideArchivedOnes) {
-    VXFile* loose = fileSystem.OpenFile("Shared.ent", 5);
-    ASSERT_NE(loose, nullptr);
-    EXPECT_NE(dynamic_cast<VXFileLE*>(loose), nullptr);
-    EXPECT_EQ(ReadAll(loose), "loose");
-    EXPECT_EQ(fileSystem.CloseFile(loose), 1);
+    VXFileHandle loose = fileSystem.Open("Shared.ent", 5);
+    ASSERT_TRUE(loose);
+    EXPECT_NE(dynamic_cast<VXFileLE*>(loose.get()), nullptr);
+    EXPECT_EQ(ReadAll(loose.get()), "loose");
 
+    VXFileHandle packed = fileSystem.Open("packed/inside.ent", 5);
+    ASSERT_TRUE(packed);
+    EXPECT_NE(dynamic_cast<VXBuffer*>(packed.get()), nullptr);
+    EXPECT_EQ(ReadAll(packed.get()), "inside");
+
+    EXPECT_EQ(ReadVia(fileSystem, "Top.ent"), "working folder");
+    EXPECT_EQ(ReadVia(fileSystem, ""), "<none>");
+    EXPECT_EQ(ReadVia(fileSystem, "Absent.ent"), "<none>");
+}
+
+// Closing goes to the manager that handed the file out, behind the ones that did not, and only once.
+TEST_F(MountedFileSystem, CloseFileReachesTheManagerThatOpenedTheFile) {
     VXFile* packed = fileSystem.OpenFile("packed/inside.ent", 5);
     ASSERT_NE(packed, nullptr);
-    EXPECT_NE(dynamic_cast<VXBuffer*>(packed), nullptr);
-    EXPECT_EQ(ReadAll(packed), "inside");
     EXPECT_EQ(fileSystem.CloseFile(packed), 1);
     EXPECT_EQ(fileSystem.CloseFile(packed), 2);
-
-    VXFile* top = fileSystem.OpenFile("Top.ent", 5);
-    ASSERT_NE(top, nullptr);
-    EXPECT_EQ(ReadAll(top), "working folder");
-    EXPECT_EQ(fileSystem.CloseFile(top), 1);
-
-    EXPECT_EQ(fileSystem.OpenFile("", 5), nullptr);
-    EXPECT_EQ(fileSystem.OpenFile("Absent.ent", 5), nullptr);
 }
 
 TEST_F(MountedFileSystem, FindFilesListsManagerByManager) {
@@ -98,6 +105,41 @@ TEST_F(MountedFileSystem, ForeignFilesAreNotClosed) {
     VXBuffer foreign;
     EXPECT_EQ(fileSystem.CloseFile(&foreign), 2);
     EXPECT_EQ(fileSystem.CloseFile(nullptr), 2);
+}
+
+TEST(FileSystem, HandlesCloseThroughWhoeverOpenedThem) {
+    auto owned = std::make_unique<MemoryFileManager>();
+    MemoryFileManager& files = *owned;
+    files.files["a"] = "x";
+    VXFileSystem fileSystem;
+    fileSystem.AddManager(std::move(owned), "");
+    {
+        VXFileHandle fromSystem = fileSystem.Open("a", 5);
+        VXFileHandle fromManager = files.Open("a", 5);
+        ASSERT_TRUE(fromSystem && fromManager);
+        EXPECT_EQ(files.OpenCount(), 2u);
+        fromSystem.reset();
+        EXPECT_EQ(files.OpenCount(), 1u);
+        EXPECT_EQ(fromManager->ReadU8(), 'x'); // the other one is still open
+    }
+    EXPECT_EQ(files.OpenCount(), 0u);
+}
+
+TEST(FileSystem, OpenForReadingUsesTheThreadsFileSystem) {
+    TempFolder folder;
+    folder.Write("a.txt", "text");
+    VXFileSystem fileSystem;
+    fileSystem.AddManager(std::make_unique<VXLooseFileManager>(), folder.Path());
+    {
+        VXScopedFileSystem none(nullptr);
+        EXPECT_FALSE(VXOpenForReading("a.txt"));
+    }
+    VXScopedFileSystem scope(&fileSystem);
+    VXFileHandle file = VXOpenForReading("A.TXT");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(ReadAll(file.get()), "text");
+    EXPECT_EQ(file->WriteU8(1), 0u); // opened for reading only
+    EXPECT_FALSE(VXOpenForReading("b.txt"));
 }
 
 TEST(FileSystem, CurrentFileSystemIsPerThread) {

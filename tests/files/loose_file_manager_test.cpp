@@ -27,11 +27,10 @@ protected:
 
     // The contents of a name, or "<none>".
     std::string Open(const std::string& name) {
-        VXFile* file = manager.OpenFile(name, 5);
+        VXFileHandle file = manager.Open(name, 5);
         if (!file) return "<none>";
         std::string bytes(file->GetSize(), '\0');
         file->ReadBytes(static_cast<uint32_t>(bytes.size()), bytes.data());
-        EXPECT_EQ(manager.CloseFile(file), 1);
         return bytes;
     }
 
@@ -51,14 +50,15 @@ TEST_F(LooseFiles, NamesFoldCaseAndSeparators) {
 }
 
 TEST_F(LooseFiles, WritingResolvesFoldersAndKeepsTheNewName) {
-    VXFile* file = manager.OpenFile("resources\\IMAGES\\New.txt", 6);
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->WriteString("new"), 7u);
-    EXPECT_EQ(manager.CloseFile(file), 1);
+    {
+        VXFileHandle file = manager.Open("resources\\IMAGES\\New.txt", 6);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->WriteString("new"), 7u);
+    } // closing writes the bytes out
     EXPECT_TRUE(folder.Exists("Resources/Images/New.txt"));
     EXPECT_EQ(folder.Read("Resources/Images/New.txt"), std::string("\x03\0\0\0new", 7));
 
-    EXPECT_EQ(manager.OpenFile("Resources/NoSuchFolder/New.txt", 6), nullptr);
+    EXPECT_FALSE(manager.Open("Resources/NoSuchFolder/New.txt", 6));
 }
 
 TEST_F(LooseFiles, CloseFileOnlyClosesItsOwnFiles) {

@@ -293,7 +293,7 @@ TEST(BoardTest, RecordRoundTripsAndRefusesOtherSizes) {
     VXBuffer buffer;
     ASSERT_TRUE(board.WriteRecord(buffer));
     EXPECT_EQ(buffer.Tell(), kMQBoardRecordSize);
-    buffer.Seek(0, 0);
+    ASSERT_TRUE(buffer.Seek(VXSeekOrigin::Start, 0));
     MQBoard read;
     ASSERT_TRUE(read.ReadRecord(buffer, 0));
     EXPECT_EQ(read.KindAt(0, 0), 3);
@@ -302,16 +302,16 @@ TEST(BoardTest, RecordRoundTripsAndRefusesOtherSizes) {
     EXPECT_EQ(read.header, 0u);
 
     // 12 rows, or a body cut short: refused, nothing changed.
-    buffer.Seek(0, 0);
+    ASSERT_TRUE(buffer.Seek(VXSeekOrigin::Start, 0));
     buffer.WriteU32(12);
-    buffer.Seek(0, 0);
+    ASSERT_TRUE(buffer.Seek(VXSeekOrigin::Start, 0));
     EXPECT_FALSE(read.ReadRecord(buffer, 0));
     EXPECT_EQ(read.KindAt(0, 0), 3);
     VXBuffer shortBody;
     ASSERT_TRUE(shortBody.Allocate(8, 0));
     shortBody.WriteU32(13);
     shortBody.WriteU32(21);
-    shortBody.Seek(0, 0);
+    ASSERT_TRUE(shortBody.Seek(VXSeekOrigin::Start, 0));
     EXPECT_FALSE(read.ReadRecord(shortBody, 0));
     EXPECT_EQ(read.KindAt(12, 20), 7);
 }

@@ -116,7 +116,7 @@ using FakeTextPrototype = support::PrototypeOf<FakeTextType>;
 template <typename Write> std::string BytesOf(Write write) {
     VXBuffer buffer;
     EXPECT_TRUE(write(buffer));
-    buffer.Seek(0, 0);
+    EXPECT_TRUE(buffer.GetSize() == 0 || buffer.Seek(VXSeekOrigin::Start, 0)); // empty: nothing to read
     std::string bytes(buffer.GetSize(), '\0');
     if (!bytes.empty()) buffer.ReadBytes(static_cast<uint32_t>(bytes.size()), bytes.data());
     return bytes;

@@ -111,8 +111,8 @@ int Extract(const std::string& path, const std::string& directory) {
         fs::path target = fs::path(directory) / fs::path(relative);
         std::error_code ec;
         fs::create_directories(target.parent_path(), ec);
-        VXFile* stored = archive->OpenFile(entry.name, VXOPEN_READ | VXOPEN_UNTRANSLATED);
-        auto* buffer = dynamic_cast<VXBuffer*>(stored);
+        VXFileHandle stored = archive->Open(entry.name, VXOPEN_READ | VXOPEN_UNTRANSLATED);
+        auto* buffer = dynamic_cast<VXBuffer*>(stored.get());
         std::FILE* out = buffer ? std::fopen(target.string().c_str(), "wb") : nullptr;
         bool ok = out != nullptr;
         if (out) {
@@ -120,7 +120,6 @@ int Extract(const std::string& path, const std::string& directory) {
             ok = size == 0 || std::fwrite(buffer->GetData(), 1, size, out) == size;
             ok = std::fclose(out) == 0 && ok;
         }
-        if (stored) archive->CloseFile(stored);
         if (!ok) {
             result = Fail("cannot write '" + target.string() + "'");
             continue;

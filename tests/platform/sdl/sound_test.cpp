@@ -32,7 +32,7 @@ std::unique_ptr<VXBuffer> ConstantWave(uint32_t frames, uint32_t rate) {
     file->WriteBytes(4, "data");
     file->WriteU32(dataBytes);
     for (uint32_t i = 0; i < frames; ++i) file->WriteS16(8000);
-    file->Seek(0, 0);
+    EXPECT_TRUE(file->Seek(VXSeekOrigin::Start, 0));
     return file;
 }
 
