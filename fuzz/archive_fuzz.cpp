@@ -3,6 +3,7 @@
 #include "files/archive_manager.h"
 #include "files/buffer.h"
 #include "files/file_system.h"
+#include "support/memory_files.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,39 +13,10 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// Serves the one fuzzed archive from memory.
-class FuzzedArchiveSource : public VXFileManager {
-public:
-    FuzzedArchiveSource(const uint8_t* data, size_t size) : data(data), size(size) {}
-
-    VXFile* OpenFile(const std::string& name, uint32_t mode) override {
-        (void)mode;
-        if (name != "fuzz.vxa" || open) return nullptr;
-        open = std::make_unique<VXBuffer>();
-        if (!open->Allocate(static_cast<uint32_t>(size), 0)) return nullptr;
-        if (size > 0) std::memcpy(open->GetData(), data, size);
-        return open.get();
-    }
-    int32_t CloseFile(VXFile* file) override {
-        if (!file || file != open.get()) return 2;
-        open.reset();
-        return 1;
-    }
-    void FindFiles(const std::string&, const std::string&, bool, std::list<std::string>&) override {}
-
-private:
-    const uint8_t* data;
-    size_t size;
-    std::unique_ptr<VXBuffer> open;
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > UINT32_MAX) return 0;
-    FuzzedArchiveSource source(data, size);
+    support::MemoryFileManager source;
+    source.Put("fuzz.vxa", std::string(reinterpret_cast<const char*>(data), size));
     VXArchiveManager archive(&source, "fuzz.vxa");
     std::vector<VXArchiveEntry> entries;
     if (!archive.ListEntries(entries)) return 0;

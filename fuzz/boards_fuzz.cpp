@@ -3,6 +3,7 @@
 #include "files/file_system.h"
 #include "play/board.h"
 #include "play/board_file.h"
+#include "support/memory_files.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,44 +13,12 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// Serves the input as the one file every name opens.
-class InputFileManager : public VXFileManager {
-public:
-    InputFileManager(const uint8_t* data, size_t size) : data(data), size(size) {}
-    VXFile* OpenFile(const std::string&, uint32_t) override {
-        auto buffer = std::make_unique<VXBuffer>();
-        if (size > 0) {
-            if (!buffer->Allocate(static_cast<uint32_t>(size), 0)) return nullptr;
-            std::memcpy(buffer->GetData(), data, size);
-        }
-        open.push_back(std::move(buffer));
-        return open.back().get();
-    }
-    int32_t CloseFile(VXFile* file) override {
-        for (auto it = open.begin(); it != open.end(); ++it) {
-            if (it->get() == file) {
-                open.erase(it);
-                return 1;
-            }
-        }
-        return 2;
-    }
-    void FindFiles(const std::string&, const std::string&, bool, std::list<std::string>&) override {}
-
-private:
-    const uint8_t* data;
-    size_t size;
-    std::vector<std::unique_ptr<VXBuffer>> open;
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
     VXFileSystem fileSystem;
-    fileSystem.AddManager(std::make_unique<InputFileManager>(data, size), "");
+    auto input = std::make_unique<support::MemoryFileManager>();
+    input->Put("Boards\\BoardsFree.mq", std::string(reinterpret_cast<const char*>(data), size));
+    fileSystem.AddManager(std::move(input), "");
     VXScopedFileSystem scoped(&fileSystem);
     std::vector<MQBoard> boards;
     LoadBoards("Boards\\BoardsFree.mq", boards);

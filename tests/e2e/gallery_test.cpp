@@ -60,7 +60,7 @@ bool SegmentCovers(int32_t segment, uint32_t x, uint32_t y) {
 }
 
 // The counter's digit pictures (warm ivory, 5-5-5) and their alpha maps, as two image lists.
-void PaintDigits(E2EMemoryFiles& files) {
+void PaintDigits(support::MemoryFileManager& files) {
     std::vector<VXBitmap> digits(10), alphas(10);
     for (int32_t d = 0; d < 10; ++d) {
         ASSERT_TRUE(VXAllocateBitmap(digits[d], 15, kDigitWidth, kDigitHeight));
@@ -91,7 +91,7 @@ void PaintDigits(E2EMemoryFiles& files) {
 class GalleryTest : public ArchiveWorld {
 protected:
     void AddManagers() override {
-        auto memory = std::make_unique<E2EMemoryFiles>();
+        auto memory = std::make_unique<support::MemoryFileManager>();
         PaintDigits(*memory);
         fileSystem.AddManager(std::move(memory), "");
     }

@@ -26,7 +26,7 @@ std::string ReadAll(VXFile* file) {
 // Opens an archive held in memory.
 struct MemoryArchive {
     explicit MemoryArchive(const std::string& bytes) {
-        files.files["test.vxa"] = bytes;
+        files.Put("test.vxa", bytes);
         archive = std::make_unique<VXArchiveManager>(&files, "test.vxa");
     }
     // The stored bytes of a name, or "<none>".
@@ -167,7 +167,7 @@ TEST(Archive, ClosesOnlyItsOwnBuffers) {
 
 TEST(Archive, ClosesTheArchiveFileWhenDestroyed) {
     MemoryFileManager files;
-    files.files["a.vxa"] = BuildArchive({{"a", "x"}});
+    files.Put("a.vxa", BuildArchive({{"a", "x"}}));
     {
         VXArchiveManager archive(&files, "a.vxa");
         EXPECT_EQ(files.OpenCount(), 1u);

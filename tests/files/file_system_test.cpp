@@ -110,7 +110,7 @@ TEST_F(MountedFileSystem, ForeignFilesAreNotClosed) {
 TEST(FileSystem, HandlesCloseThroughWhoeverOpenedThem) {
     auto owned = std::make_unique<MemoryFileManager>();
     MemoryFileManager& files = *owned;
-    files.files["a"] = "x";
+    files.Put("a", "x");
     VXFileSystem fileSystem;
     fileSystem.AddManager(std::move(owned), "");
     {

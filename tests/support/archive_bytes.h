@@ -4,6 +4,7 @@
 #include "files/buffer.h"
 #include "files/file_system.h"
 
+#include "support/memory_files.h"
 #include <cstring>
 #include <list>
 #include <map>
@@ -38,33 +39,4 @@ inline std::string BuildArchive(const std::vector<StoredFile>& files) {
     return out;
 }
 
-// Serves root + name from a map, each open as a fresh buffer.
-class MemoryFileManager : public VXFileManager {
-public:
-    std::map<std::string, std::string> files;
-
-    VXFile* OpenFile(const std::string& name, uint32_t mode) override {
-        (void)mode;
-        auto it = files.find(root + name);
-        if (it == files.end()) return nullptr;
-        auto buffer = std::make_unique<VXBuffer>();
-        buffer->Allocate(static_cast<uint32_t>(it->second.size()), 0);
-        if (!it->second.empty()) std::memcpy(buffer->GetData(), it->second.data(), it->second.size());
-        open.push_back(std::move(buffer));
-        return open.back().get();
-    }
-    int32_t CloseFile(VXFile* file) override {
-        for (auto it = open.begin(); it != open.end(); ++it) {
-            if (it->get() == file) {
-                open.erase(it);
-                return 1;
-            }
-        }
-        return 2;
-    }
-    void FindFiles(const std::string&, const std::string&, bool, std::list<std::string>&) override {}
-    size_t OpenCount() const { return open.size(); }
-
-private:
-    std::list<std::unique_ptr<VXBuffer>> open;
-};
+using support::MemoryFileManager;

@@ -33,6 +33,7 @@
 #include "platform/headless/memory_settings_manager.h"
 #include "platform/headless/memory_sound_manager.h"
 #include "resources/resource_cache.h"
+#include "support/memory_files.h"
 #include "support/temp_folder.h"
 
 using support::TempFolder;
@@ -42,28 +43,6 @@ inline const std::string kE2EArchive = kE2EDataDir + "Tessarine.vxa";
 inline const std::string kE2EScreenshotDir = TESSARINE_BINARY_DIR "/screenshots/";
 
 // Files held in memory under their exact names (pictures a test paints itself).
-class E2EMemoryFiles : public VXFileManager {
-public:
-    void Put(const std::string& name, VXBuffer& written) {
-        files[name].assign(written.GetData(), written.GetData() + written.Tell());
-    }
-    VXFile* OpenFile(const std::string& name, uint32_t) override {
-        auto found = files.find(name);
-        if (found == files.end()) return nullptr;
-        auto buffer = std::make_unique<VXBuffer>();
-        buffer->Allocate(static_cast<uint32_t>(found->second.size()), 0);
-        std::memcpy(buffer->GetData(), found->second.data(), found->second.size());
-        VXFile* file = buffer.get();
-        open.emplace(file, std::move(buffer));
-        return file;
-    }
-    int32_t CloseFile(VXFile* file) override { return open.erase(file) > 0 ? 1 : 2; }
-    void FindFiles(const std::string&, const std::string&, bool, std::list<std::string>&) override {}
-
-private:
-    std::map<std::string, std::vector<uint8_t>> files;
-    std::map<VXFile*, std::unique_ptr<VXBuffer>> open;
-};
 
 class ArchiveWorld : public ::testing::Test {
 protected:
