@@ -16,7 +16,7 @@ constexpr int32_t kGemFramesPerKind = 9;
 constexpr int32_t kShardFramesPerKind = 5;
 constexpr int32_t kMistLevel = 96;
 
-int32_t FrameId(const VXImageListEntry* list, int32_t frame) {
+int32_t FrameId(const VXImageListHandle& list, int32_t frame) {
     if (list == nullptr || frame < 0 || frame >= list->GetFrameCount()) return -1;
     return list->imageIds[static_cast<size_t>(frame)];
 }

@@ -84,17 +84,8 @@ public:
         return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;
     }
 };
-class ClickableType : public VXEntity2DGUIElementType {
-public:
-    using VXEntity2DGUIElementType::VXEntity2DGUIElementType;
-    std::unique_ptr<VXEntityBase> CreateEntity() override { return std::make_unique<ClickableElement>(this); }
-};
-class ClickablePrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override {
-        return std::make_unique<ClickableType>(definition);
-    }
-};
+using ClickableType = VXEntityTypeOf<ClickableElement, VXEntity2DGUIElementType>;
+using ClickablePrototype = VXPrototypeOf<ClickableType>;
 
 // The scene with its inner steps opened up for the tests.
 class TestScene : public MQEntityGameScene {
@@ -105,17 +96,8 @@ public:
     using MQEntityGameScene::StartFromMenu;
 };
 
-class TestSceneType : public MQEntityGameSceneType {
-public:
-    using MQEntityGameSceneType::MQEntityGameSceneType;
-    std::unique_ptr<VXEntityBase> CreateEntity() override { return std::make_unique<TestScene>(this); }
-};
-class TestScenePrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override {
-        return std::make_unique<TestSceneType>(definition);
-    }
-};
+using TestSceneType = VXEntityTypeOf<TestScene, MQEntityGameSceneType>;
+using TestScenePrototype = VXPrototypeOf<TestSceneType>;
 
 // A board from rows of characters: '.' empty, '1'-'7' kinds; missing rows and columns are empty.
 inline MQBoard BoardOf(const std::vector<std::string>& rows) {
@@ -240,12 +222,12 @@ protected:
     VXScopedGlobal<VXResourceCache> cacheInstalled{&cache};
 
     TestScenePrototype scenePrototype;
-    VXEntity2DScenePrototype plainScenePrototype;
-    VXEntity2DGUIElementPrototype elementPrototype;
+    VXPrototypeOf<VXEntity2DSceneType> plainScenePrototype;
+    VXPrototypeOf<VXEntity2DGUIElementType> elementPrototype;
     ClickablePrototype clickablePrototype;
-    MQEntityAbacusPrototype abacusPrototype;
-    MQEntityMenuDoorPrototype doorPrototype;
-    VXEntityMessageBoxPrototype messageBoxPrototype;
+    VXPrototypeOf<MQEntityAbacusType> abacusPrototype;
+    VXPrototypeOf<MQEntityMenuDoorType> doorPrototype;
+    VXPrototypeOf<VXEntityMessageBoxType> messageBoxPrototype;
     std::unique_ptr<TestScene> scene;
 };
 
