@@ -56,12 +56,12 @@ protected:
         VXScreenSettings settings;
         ASSERT_TRUE(screen.Create(&settings, "play drawing"));
         // Kind 1 red, kind 2 green, kind 3 blue; up and down frames alike.
-        auto files = std::make_unique<support::MemoryFileManager>();
         std::vector<VXBitmap> frames;
         for (uint16_t colour : {kRed, kRed, kGreen, kGreen, kBlue, kBlue})
             frames.push_back(Solid(32, 28, colour));
         VXBuffer list;
         ASSERT_TRUE(VXWriteImageList(list, frames));
+        auto files = std::make_unique<support::MemoryFileManager>();
         files->Put("TriSet.img", list);
         fileSystem.AddManager(std::move(files), "");
         resources.triSet = cache.HoldImageList("TriSet.img", 0);
