@@ -32,28 +32,28 @@
 // scene's default input box reference names that class: without it no scene could raise an input box.
 namespace {
 
-VXEntity2DGUIElementPrototype elementPrototype;
-VXEntity2DScenePrototype scenePrototype;
-VXEntity2DGUISpritePrototype spritePrototype;
-VXEntity2DGUIScrollingSpritePrototype scrollingSpritePrototype;
-VXEntity2DGUIAnimSpritePrototype animSpritePrototype;
-VXEntity2DGUIFontPrototype fontPrototype;
-VXEntity2DGUITextPrototype textPrototype;
-VXEntity2DGUIMultiTextPrototype multiTextPrototype;
-VXEntity2DGUIFPSTextPrototype fpsTextPrototype;
-VXEntity2DGUIButtonPrototype buttonPrototype;
-VXEntity2DGUIToggleButtonPrototype toggleButtonPrototype;
-VXEntity2DGUICounterPrototype counterPrototype;
-VXEntity2DGUIProgressBarPrototype progressBarPrototype;
-VXEntityDialogBoxPrototype dialogBoxPrototype;
-VXEntityMessageBoxPrototype messageBoxPrototype;
-VXEntityInputBoxPrototype inputBoxPrototype;
-VXEntityVectorFramePrototype vectorFramePrototype;
-VXEntityDialogScenePrototype dialogScenePrototype;
-MQEntityGameScenePrototype gameScenePrototype;
-MQEntityLoadingScenePrototype loadingScenePrototype;
-MQEntityMenuDoorPrototype menuDoorPrototype;
-MQEntityAbacusPrototype abacusPrototype;
+VXPrototypeOf<VXEntity2DGUIElementType> elementPrototype;
+VXPrototypeOf<VXEntity2DSceneType> scenePrototype;
+VXPrototypeOf<VXEntity2DGUISpriteType> spritePrototype;
+VXPrototypeOf<VXEntity2DGUIScrollingSpriteType> scrollingSpritePrototype;
+VXPrototypeOf<VXEntity2DGUIAnimSpriteType> animSpritePrototype;
+VXPrototypeOf<VXEntity2DGUIFontType> fontPrototype;
+VXPrototypeOf<VXEntity2DGUITextType> textPrototype;
+VXPrototypeOf<VXEntity2DGUIMultiTextType> multiTextPrototype;
+VXPrototypeOf<VXEntity2DGUIFPSTextType> fpsTextPrototype;
+VXPrototypeOf<VXEntity2DGUIButtonType> buttonPrototype;
+VXPrototypeOf<VXEntity2DGUIToggleButtonType> toggleButtonPrototype;
+VXPrototypeOf<VXEntity2DGUICounterType> counterPrototype;
+VXPrototypeOf<VXEntity2DGUIProgressBarType> progressBarPrototype;
+VXPrototypeOf<VXEntityDialogBoxType> dialogBoxPrototype;
+VXPrototypeOf<VXEntityMessageBoxType> messageBoxPrototype;
+VXPrototypeOf<VXEntityInputBoxType> inputBoxPrototype;
+VXPrototypeOf<VXEntityVectorFrameType> vectorFramePrototype;
+VXPrototypeOf<VXEntityDialogSceneType> dialogScenePrototype;
+VXPrototypeOf<MQEntityGameSceneType> gameScenePrototype;
+VXPrototypeOf<MQEntityLoadingSceneType> loadingScenePrototype;
+VXPrototypeOf<MQEntityMenuDoorType> menuDoorPrototype;
+VXPrototypeOf<MQEntityAbacusType> abacusPrototype;
 
 const MQClassEntry kClassTable[] = {
     {"2DGUIElement", &elementPrototype},

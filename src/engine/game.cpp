@@ -8,6 +8,7 @@
 #include "sound/sound_manager.h"
 
 #include <ctime>
+#include <utility>
 
 VXGame::VXGame() {
     VXGetRandom().Seed(static_cast<uint32_t>(std::time(nullptr)));
@@ -29,28 +30,23 @@ void VXGame::SetCurrentScene(std::unique_ptr<VXEntityBase> scene) {
 }
 
 void VXGame::Shutdown() {
-    VXResourceCache* cache = VXGetResourceCache();
-    for (auto& [id, entry] : musicTable) {
-        if (cache != nullptr && entry.sound != nullptr) cache->ReleaseSound(entry.sound);
-    }
     musicTable.clear();
 }
 
 void VXGame::AddMusic(int32_t id, const std::string& fileName) {
     VXResourceCache* cache = VXGetResourceCache();
     VXMusicEntry entry;
-    if (cache != nullptr) entry.sound = cache->AcquireSound(fileName);
+    if (cache != nullptr) entry.sound = cache->HoldSound(fileName);
     auto found = musicTable.find(id);
     if (found != musicTable.end()) {
-        // The replaced entry would otherwise keep its cache holder and a looping voice nobody can stop.
+        // The replaced entry would otherwise leave a looping voice nobody can stop.
         VXMusicEntry& old = found->second;
         VXSoundManager* sound = VXGetSoundManager();
         if (old.voiceId != -1 && sound != nullptr) sound->StopVoice(old.voiceId);
-        if (old.sound != nullptr && cache != nullptr) cache->ReleaseSound(old.sound);
-        old = entry;
+        old = std::move(entry);
         return;
     }
-    musicTable.emplace(id, entry);
+    musicTable.emplace(id, std::move(entry));
 }
 
 void VXGame::PlayMusic(int32_t id, float fadeInMs) {

@@ -9,15 +9,16 @@
 #include <memory>
 #include <string>
 
+#include "resources/resource_cache.h"
+
 class VXEventQueue;
 class VXEntityBase;
 class VXEntity2DScene;
-struct VXSoundEntry;
 
 // One piece of music: the cached sound and the voice playing it.
 struct VXMusicEntry {
-    VXSoundEntry* sound = nullptr; // held in the resource cache; null when loading failed
-    int32_t voiceId = -1;          // -1 while no voice exists
+    VXSoundHandle sound;  // empty when loading failed
+    int32_t voiceId = -1; // -1 while no voice exists
 };
 
 class VXGame {

@@ -50,13 +50,16 @@ bool VXEntityBaseType::GetTypeValue(int32_t, void*) {
     return false;
 }
 
-// Derived classes call this after their own loading, so it must not unload again on reload.
-bool VXEntityBaseType::LoadResources(bool) {
+bool VXEntityBaseType::LoadResources(bool reload) {
+    if (reload) UnloadResources();
+    if (loaded) return true;
+    LoadTypeResources();
     loaded = true;
     return true;
 }
 
 bool VXEntityBaseType::UnloadResources() {
+    if (loaded) UnloadTypeResources();
     loaded = false;
     return true;
 }

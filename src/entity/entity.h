@@ -48,7 +48,7 @@ protected:
 };
 
 // One named definition. A type class reads its keys in its constructor and loads what its instances need
-// in LoadResources.
+// in LoadTypeResources.
 class VXEntityBaseType {
 public:
     VXEntityBaseType() = default;
@@ -61,10 +61,10 @@ public:
     virtual bool SetTypeString(int32_t id, const std::string& value);
     virtual bool SetTypeFloat(int32_t id, float value);
     virtual bool GetTypeValue(int32_t id, void* out);
-    // The base only sets loaded. Derived classes: unload first when reload is set, load only when not
-    // loaded yet, then set loaded; so a second call without reload does nothing.
+    // Unloads first when reload is set, then loads unless loaded already, so a second call without reload
+    // does nothing. Types say what they load in LoadTypeResources and never override these two.
     virtual bool LoadResources(bool reload);
-    // Derived classes: release what LoadResources took only when loaded, then clear loaded.
+    // Lets go of what the load took, if it ran.
     virtual bool UnloadResources();
     virtual bool IsA(uint32_t classCode);
 
@@ -78,9 +78,21 @@ public:
     }
 
 protected:
+    // The type's own loading and unloading; loaded is set after the load and cleared after the unload.
+    // A derived type that keeps its base's resources calls the base's step first.
+    virtual void LoadTypeResources() {}
+    virtual void UnloadTypeResources() {}
+
     std::string className; // the "class" value; empty until defined
     std::string typeName;  // the "type" value, or "Anon<N>" for an inline definition
     bool loaded = false;   // resources are loaded (LoadResources ran, UnloadResources did not since)
+};
+
+// A type class whose instances are Entity objects: supplies the CreateEntity every type writes alike.
+template <typename Entity, typename Base> class VXEntityTypeOf : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<VXEntityBase> CreateEntity() override { return std::make_unique<Entity>(this); }
 };
 
 // The factory of one entity class; one static instance per class, registered under its class name.
@@ -93,6 +105,14 @@ public:
 
     // Null when the type cannot be made.
     virtual std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) = 0;
+};
+
+// The prototype of a type class that is made from its definition alone.
+template <typename Type> class VXPrototypeOf : public VXEntityTypePrototype {
+public:
+    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override {
+        return std::make_unique<Type>(definition);
+    }
 };
 
 // Hands an entity over as its derived class. Only for entities whose class the caller has checked, as

@@ -22,7 +22,7 @@ bool LeftButtonHeld() {
 } // namespace
 
 VXEntity2DGUIButtonType::VXEntity2DGUIButtonType(VXEntityDefinition& definition)
-    : VXEntity2DGUIElementType(definition) {
+    : VXEntityTypeOf(definition) {
     for (int32_t i = 0; i < kImageCount; ++i) {
         if (definition.FindKey(kImageKeys[i])) definition.ReadEntityRef(&imageRefs[i]);
     }
@@ -35,16 +35,10 @@ VXEntity2DGUIButtonType::VXEntity2DGUIButtonType(VXEntityDefinition& definition)
 }
 
 VXEntity2DGUIButtonType::~VXEntity2DGUIButtonType() {
-    VXEntity2DGUIButtonType::UnloadResources();
+    UnloadResources();
 }
 
-std::unique_ptr<VXEntityBase> VXEntity2DGUIButtonType::CreateEntity() {
-    return std::make_unique<VXEntity2DGUIButton>(this);
-}
-
-bool VXEntity2DGUIButtonType::LoadResources(bool reload) {
-    if (reload) UnloadResources();
-    if (loaded) return true;
+void VXEntity2DGUIButtonType::LoadTypeResources() {
     VXEntityTypeRegistry* registry = VXGetTypeRegistry();
     for (int32_t i = 0; i < kImageCount; ++i) {
         // Images are placed and faded with the button, so only GUI elements will do.
@@ -56,23 +50,14 @@ bool VXEntity2DGUIButtonType::LoadResources(bool reload) {
     VXResourceCache* cache = VXGetResourceCache();
     for (int32_t i = 0; i < kSoundCount; ++i) {
         if (sounds[i] == nullptr && cache != nullptr && !soundFiles[i].empty()) {
-            sounds[i] = cache->AcquireSound(soundFiles[i]);
+            sounds[i] = cache->HoldSound(soundFiles[i]);
         }
     }
-    loaded = true;
-    return true;
 }
 
-bool VXEntity2DGUIButtonType::UnloadResources() {
-    if (!loaded) return true;
+void VXEntity2DGUIButtonType::UnloadTypeResources() {
     for (auto& image : images) image.reset();
-    VXResourceCache* cache = VXGetResourceCache();
-    for (auto& sound : sounds) {
-        if (sound != nullptr && cache != nullptr) cache->ReleaseSound(sound);
-        sound = nullptr;
-    }
-    loaded = false;
-    return true;
+    for (auto& sound : sounds) sound.reset();
 }
 
 bool VXEntity2DGUIButtonType::IsA(uint32_t classCode) {
@@ -85,10 +70,6 @@ bool VXEntity2DGUIButtonType::PlaySound(Sound which) {
     // A fresh voice per playback: the manager releases it when it has played to its end.
     int32_t voice = -1;
     return soundManager->CreateVoice(sounds[which]->soundId, &voice, false) && soundManager->PlayVoice(voice);
-}
-
-std::unique_ptr<VXEntityBaseType> VXEntity2DGUIButtonPrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<VXEntity2DGUIButtonType>(definition);
 }
 
 VXEntity2DGUIButton::VXEntity2DGUIButton(VXEntityBaseType* type) : VXEntity2DGUIElement(type) {}

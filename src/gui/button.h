@@ -10,10 +10,11 @@
 
 #include "entity/definition.h"
 #include "gui/element.h"
+#include "resources/resource_cache.h"
 
-struct VXSoundEntry;
+class VXEntity2DGUIButton;
 
-class VXEntity2DGUIButtonType : public VXEntity2DGUIElementType {
+class VXEntity2DGUIButtonType : public VXEntityTypeOf<VXEntity2DGUIButton, VXEntity2DGUIElementType> {
 public:
     enum Image { kMainImage = 0, kDownImage, kHighlightImage, kDisabledImage, kImageCount };
     enum Sound { kContentSound = 0, kClickSound, kDownSound, kSoundCount };
@@ -21,9 +22,6 @@ public:
     explicit VXEntity2DGUIButtonType(VXEntityDefinition& definition);
     ~VXEntity2DGUIButtonType() override;
 
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
-    bool LoadResources(bool reload) override;
-    bool UnloadResources() override;
     bool IsA(uint32_t classCode) override;
 
     // Null when the reference is missing, names nothing or the type is not loaded.
@@ -32,12 +30,16 @@ public:
     // Starts one playback of the sound that ends by itself; false when it is not loaded or cannot play.
     bool PlaySound(Sound which);
 
+protected:
+    void LoadTypeResources() override;
+    void UnloadTypeResources() override;
+
 private:
     std::array<VXEntityRef, kImageCount> imageRefs;                        // "MainImageEnt" ...
-    std::array<std::unique_ptr<VXEntity2DGUIElement>, kImageCount> images; // made by LoadResources
+    std::array<std::unique_ptr<VXEntity2DGUIElement>, kImageCount> images; // made by the load
     bool highlightAsFrame = true;                                          // "HighlightAsFrame"
     std::array<std::string, kSoundCount> soundFiles;                       // "ContentSound" ...
-    std::array<VXSoundEntry*, kSoundCount> sounds{};                       // held in the cache; not owned
+    std::array<VXSoundHandle, kSoundCount> sounds;                         // while loaded
 };
 
 class VXEntity2DGUIButton : public VXEntity2DGUIElement {
@@ -75,9 +77,4 @@ private:
     bool stuckDown = false;        // shows the down image while not hovered
     bool hoverSoundPlayed = false; // once per entry
     bool downSoundPlayed = false;  // once per entry
-};
-
-class VXEntity2DGUIButtonPrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

@@ -11,7 +11,7 @@
 #include "resources/resource_cache.h"
 
 VXEntity2DGUICounterType::VXEntity2DGUICounterType(VXEntityDefinition& definition)
-    : VXEntity2DGUIElementType(definition) {
+    : VXEntityTypeOf(definition) {
     if (definition.FindKey("image")) definition.ReadString(&imageFile);
     int32_t flag = 0;
     if (definition.FindKey("transparent") && definition.ReadInts(&flag, 1)) transparent = flag != 0;
@@ -22,34 +22,19 @@ VXEntity2DGUICounterType::VXEntity2DGUICounterType(VXEntityDefinition& definitio
 }
 
 VXEntity2DGUICounterType::~VXEntity2DGUICounterType() {
-    VXEntity2DGUICounterType::UnloadResources();
+    UnloadResources();
 }
 
-std::unique_ptr<VXEntityBase> VXEntity2DGUICounterType::CreateEntity() {
-    return std::make_unique<VXEntity2DGUICounter>(this);
-}
-
-bool VXEntity2DGUICounterType::LoadResources(bool reload) {
-    if (reload) UnloadResources();
-    if (loaded) return true;
+void VXEntity2DGUICounterType::LoadTypeResources() {
     if (VXResourceCache* cache = VXGetResourceCache(); cache != nullptr && !imageFile.empty()) {
-        imageList = cache->AcquireImageList(imageFile, dither ? VXLOAD_DITHER : 0u);
+        imageList = cache->HoldImageList(imageFile, dither ? VXLOAD_DITHER : 0u);
     }
     alphaMaps = VXReadAlphaMapList(alphaImageFile);
-    loaded = true;
-    return true;
 }
 
-bool VXEntity2DGUICounterType::UnloadResources() {
-    if (loaded) {
-        if (imageList != nullptr) {
-            if (VXResourceCache* cache = VXGetResourceCache()) cache->ReleaseImageList(imageList);
-        }
-        imageList = nullptr;
-        alphaMaps.clear();
-    }
-    loaded = false;
-    return true;
+void VXEntity2DGUICounterType::UnloadTypeResources() {
+    imageList.reset();
+    alphaMaps.clear();
 }
 
 const VXBitmap* VXEntity2DGUICounterType::GetAlphaMap(uint32_t frame) const {
@@ -69,10 +54,6 @@ uint32_t VXEntity2DGUICounterType::GetDigitWidth() const {
 
 uint32_t VXEntity2DGUICounterType::GetDigitHeight() const {
     return imageList != nullptr && !imageList->heights.empty() ? imageList->heights[0] : 0;
-}
-
-std::unique_ptr<VXEntityBaseType> VXEntity2DGUICounterPrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<VXEntity2DGUICounterType>(definition);
 }
 
 VXEntity2DGUICounter::VXEntity2DGUICounter(VXEntityBaseType* type)

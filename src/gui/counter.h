@@ -11,10 +11,11 @@
 #include "entity/definition.h"
 #include "gui/element.h"
 #include "render/types.h"
+#include "resources/resource_cache.h"
 
-struct VXImageListEntry;
+class VXEntity2DGUICounter;
 
-class VXEntity2DGUICounterType : public VXEntity2DGUIElementType {
+class VXEntity2DGUICounterType : public VXEntityTypeOf<VXEntity2DGUICounter, VXEntity2DGUIElementType> {
 public:
     // More digits than this would only ever show zeros; the limit keeps a bad definition from asking for
     // a huge digit array.
@@ -23,11 +24,7 @@ public:
     explicit VXEntity2DGUICounterType(VXEntityDefinition& definition);
     ~VXEntity2DGUICounterType() override;
 
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
-    bool LoadResources(bool reload) override;
-    bool UnloadResources() override;
-
-    VXImageListEntry* GetImageList() const { return imageList; }
+    VXImageListEntry* GetImageList() const { return imageList.get(); }
     // The alpha map of a digit picture, or null when there is none for it.
     const VXBitmap* GetAlphaMap(uint32_t frame) const;
     bool IsTransparent() const { return transparent; }
@@ -37,14 +34,18 @@ public:
     uint32_t GetDigitWidth() const;
     uint32_t GetDigitHeight() const;
 
+protected:
+    void LoadTypeResources() override;
+    void UnloadTypeResources() override;
+
 private:
-    std::string imageFile;                 // "image": image list of the ten digits
-    std::string alphaImageFile;            // "AlphaImage": image list of 8-bit maps, one per digit
-    VXImageListEntry* imageList = nullptr; // held in the resource cache while loaded
-    std::vector<VXBitmap> alphaMaps;       // one per frame of the alpha list; empty: none
-    bool transparent = false;              // "transparent"
-    int32_t digitCount = 0;                // "numdigits", 0..kMaxDigits
-    int32_t spacing = 0;                   // "Spacing": extra pixels between digits, may be negative
+    std::string imageFile;           // "image": image list of the ten digits
+    std::string alphaImageFile;      // "AlphaImage": image list of 8-bit maps, one per digit
+    VXImageListHandle imageList;     // while loaded
+    std::vector<VXBitmap> alphaMaps; // one per frame of the alpha list; empty: none
+    bool transparent = false;        // "transparent"
+    int32_t digitCount = 0;          // "numdigits", 0..kMaxDigits
+    int32_t spacing = 0;             // "Spacing": extra pixels between digits, may be negative
 };
 
 class VXEntity2DGUICounter : public VXEntity2DGUIElement {
@@ -73,9 +74,4 @@ private:
 
     uint32_t value = 0;
     std::vector<uint8_t> digits; // units first, one per shown digit
-};
-
-class VXEntity2DGUICounterPrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

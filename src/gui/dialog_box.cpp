@@ -15,8 +15,7 @@ constexpr int32_t kScreenHeight = 480;
 
 } // namespace
 
-VXEntityDialogBoxType::VXEntityDialogBoxType(VXEntityDefinition& definition)
-    : VXEntity2DGUIElementType(definition) {
+VXEntityDialogBoxType::VXEntityDialogBoxType(VXEntityDefinition& definition) : VXEntityTypeOf(definition) {
     if (definition.FindKey("FrameEnt")) definition.ReadEntityRef(&frameRef);
     if (definition.FindKey("Width")) definition.ReadInts(&width, 1);
     if (definition.FindKey("Height")) definition.ReadInts(&height, 1);
@@ -24,16 +23,8 @@ VXEntityDialogBoxType::VXEntityDialogBoxType(VXEntityDefinition& definition)
     if (definition.FindKey("TimeOut")) definition.ReadFloats(&timeOut, 1);
 }
 
-std::unique_ptr<VXEntityBase> VXEntityDialogBoxType::CreateEntity() {
-    return std::make_unique<VXEntityDialogBox>(this);
-}
-
 bool VXEntityDialogBoxType::IsA(uint32_t classCode) {
     return classCode == VXClassCode("DLGB") || VXEntity2DGUIElementType::IsA(classCode);
-}
-
-std::unique_ptr<VXEntityBaseType> VXEntityDialogBoxPrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<VXEntityDialogBoxType>(definition);
 }
 
 VXEntityDialogBox::VXEntityDialogBox(VXEntityBaseType* type) : VXEntity2DGUIElement(type) {

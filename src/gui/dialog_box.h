@@ -13,11 +13,12 @@
 
 class VXEntityDialogFrame;
 
-class VXEntityDialogBoxType : public VXEntity2DGUIElementType {
+class VXEntityDialogBox;
+
+class VXEntityDialogBoxType : public VXEntityTypeOf<VXEntityDialogBox, VXEntity2DGUIElementType> {
 public:
     explicit VXEntityDialogBoxType(VXEntityDefinition& definition);
 
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
     bool IsA(uint32_t classCode) override;
 
     const VXEntityRef& GetFrameRef() const { return frameRef; }
@@ -113,9 +114,4 @@ protected:
     bool timing = false;
     VXDialogCallback callback = nullptr;
     void* callbackData = nullptr; // not owned
-};
-
-class VXEntityDialogBoxPrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

@@ -12,7 +12,7 @@ constexpr int32_t kTextFontProperty = 515;
 } // namespace
 
 VXEntityDialogFrameType::VXEntityDialogFrameType(VXEntityDefinition& definition)
-    : VXEntity2DGUIElementType(definition) {
+    : VXEntityTypeOf(definition) {
     int32_t flag = 0;
     if (definition.FindKey("HasTitle") && definition.ReadInts(&flag, 1)) hasTitle = flag != 0;
     if (definition.FindKey("TitleHeight")) definition.ReadInts(&titleHeight, 1);
@@ -22,16 +22,8 @@ VXEntityDialogFrameType::VXEntityDialogFrameType(VXEntityDefinition& definition)
     if (definition.FindKey("TitleTextEnt")) definition.ReadEntityRef(&titleTextRef);
 }
 
-std::unique_ptr<VXEntityBase> VXEntityDialogFrameType::CreateEntity() {
-    return std::make_unique<VXEntityDialogFrame>(this);
-}
-
 bool VXEntityDialogFrameType::IsA(uint32_t classCode) {
     return classCode == VXClassCode("DFRM") || VXEntity2DGUIElementType::IsA(classCode);
-}
-
-std::unique_ptr<VXEntityBaseType> VXEntityDialogFramePrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<VXEntityDialogFrameType>(definition);
 }
 
 VXEntityDialogFrame::VXEntityDialogFrame(VXEntityBaseType* type) : VXEntity2DGUIElement(type) {

@@ -11,11 +11,12 @@
 
 class VXEntityDialogBox;
 
-class VXEntityDialogFrameType : public VXEntity2DGUIElementType {
+class VXEntityDialogFrame;
+
+class VXEntityDialogFrameType : public VXEntityTypeOf<VXEntityDialogFrame, VXEntity2DGUIElementType> {
 public:
     explicit VXEntityDialogFrameType(VXEntityDefinition& definition);
 
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
     bool IsA(uint32_t classCode) override;
 
     bool HasTitle() const { return hasTitle; }
@@ -62,9 +63,4 @@ protected:
     std::string title;
     VXEntityDialogBox* owner = nullptr; // not owned; the box owns the frame
     std::unique_ptr<VXEntity2DGUIElement> titleText;
-};
-
-class VXEntityDialogFramePrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

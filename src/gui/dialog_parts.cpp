@@ -70,21 +70,15 @@ VXEntityPartsDialogType::VXEntityPartsDialogType(VXEntityDefinition& definition,
 }
 
 VXEntityPartsDialogType::~VXEntityPartsDialogType() {
-    VXEntityPartsDialogType::UnloadResources();
+    UnloadResources();
 }
 
-bool VXEntityPartsDialogType::LoadResources(bool reload) {
-    if (reload) UnloadResources();
-    if (loaded) return true;
+void VXEntityPartsDialogType::LoadTypeResources() {
     parts.Load();
-    loaded = true;
-    return true;
 }
 
-bool VXEntityPartsDialogType::UnloadResources() {
-    if (loaded) parts.Unload();
-    loaded = false;
-    return true;
+void VXEntityPartsDialogType::UnloadTypeResources() {
+    parts.Unload();
 }
 
 VXEntityPartsDialog::VXEntityPartsDialog(VXEntityBaseType* type) : VXEntityDialogBox(type) {}

@@ -1,6 +1,6 @@
 #pragma once
 // What the two ready-made dialog boxes (message box, input box) share: five sub-entities named by
-// definition keys, made by the type's LoadResources and shared by every box of the type, and a box that
+// definition keys, made when the type loads and shared by every box of the type, and a box that
 // places them at offsets from its client origin, draws them and lays out a row of buttons among them.
 
 #include <array>
@@ -44,10 +44,11 @@ public:
                             const std::array<const char*, VXDialogParts::kCount>& keys);
     ~VXEntityPartsDialogType() override;
 
-    bool LoadResources(bool reload) override;
-    bool UnloadResources() override;
-
     VXEntity2DGUIElement* GetPart(int32_t slot) const { return parts.Get(slot); }
+
+protected:
+    void LoadTypeResources() override;
+    void UnloadTypeResources() override;
 
 private:
     VXDialogParts parts;

@@ -4,20 +4,12 @@
 #include "entity/registry.h"
 
 VXEntityDialogSceneType::VXEntityDialogSceneType(VXEntityDefinition& definition)
-    : VXEntityDialogBoxType(definition) {
+    : VXEntityTypeOf(definition) {
     if (definition.FindKey("SceneEnt")) definition.ReadEntityRef(&sceneRef);
-}
-
-std::unique_ptr<VXEntityBase> VXEntityDialogSceneType::CreateEntity() {
-    return std::make_unique<VXEntityDialogScene>(this);
 }
 
 bool VXEntityDialogSceneType::IsA(uint32_t classCode) {
     return classCode == VXClassCode("DLGS") || VXEntityDialogBoxType::IsA(classCode);
-}
-
-std::unique_ptr<VXEntityBaseType> VXEntityDialogScenePrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<VXEntityDialogSceneType>(definition);
 }
 
 VXEntityDialogScene::VXEntityDialogScene(VXEntityBaseType* type) : VXEntityDialogBox(type) {

@@ -8,11 +8,12 @@
 #include "gui/dialog_box.h"
 #include "gui/scene.h"
 
-class VXEntityDialogSceneType : public VXEntityDialogBoxType {
+class VXEntityDialogScene;
+
+class VXEntityDialogSceneType : public VXEntityTypeOf<VXEntityDialogScene, VXEntityDialogBoxType> {
 public:
     explicit VXEntityDialogSceneType(VXEntityDefinition& definition);
 
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
     bool IsA(uint32_t classCode) override;
 
     const VXEntityRef& GetSceneRef() const { return sceneRef; }
@@ -47,9 +48,4 @@ protected:
 
     std::unique_ptr<VXEntity2DScene> scene; // created lazily from "SceneEnt"
     bool sceneLoaded = false;
-};
-
-class VXEntityDialogScenePrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

@@ -44,16 +44,8 @@ VXEntity2DGUIElementType::VXEntity2DGUIElementType(VXEntityDefinition& definitio
     if (definition.FindKey("colour") && definition.ReadColour(&value)) startColour = value;
 }
 
-std::unique_ptr<VXEntityBase> VXEntity2DGUIElementType::CreateEntity() {
-    return std::make_unique<VXEntity2DGUIElement>(this);
-}
-
 bool VXEntity2DGUIElementType::IsA(uint32_t classCode) {
     return classCode == VXClassCode("GUIE") || VXEntityBaseType::IsA(classCode);
-}
-
-std::unique_ptr<VXEntityBaseType> VXEntity2DGUIElementPrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<VXEntity2DGUIElementType>(definition);
 }
 
 VXEntity2DGUIElement::VXEntity2DGUIElement(VXEntityBaseType* type) : VXEntityBase(type) {

@@ -10,14 +10,14 @@
 #include "entity/entity.h"
 #include "render/types.h"
 
+class VXEntity2DGUIElement;
 class VXEntityDefinition;
 
 // Reads the tooltip keys every widget definition may carry; widget types call this constructor first.
-class VXEntity2DGUIElementType : public VXEntityBaseType {
+class VXEntity2DGUIElementType : public VXEntityTypeOf<VXEntity2DGUIElement, VXEntityBaseType> {
 public:
     explicit VXEntity2DGUIElementType(VXEntityDefinition& definition);
 
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
     bool IsA(uint32_t classCode) override;
 
     const std::string& GetTooltip() const { return tooltip; }
@@ -104,9 +104,4 @@ protected:
     float pulseValue = 0.0f;
     float pulseMaximum = 255.0f;
     float pulseMinimum = 160.0f;
-};
-
-class VXEntity2DGUIElementPrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

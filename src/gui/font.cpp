@@ -90,8 +90,7 @@ std::vector<std::string> VXWrapText(const std::string& text, int32_t maxChars, c
     return VXWrapTextWithStarts(text, maxChars, prefix, nullptr);
 }
 
-VXEntity2DGUIFontType::VXEntity2DGUIFontType(VXEntityDefinition& definition)
-    : VXEntity2DGUISpriteType(definition) {
+VXEntity2DGUIFontType::VXEntity2DGUIFontType(VXEntityDefinition& definition) : VXEntityTypeOf(definition) {
     if (definition.FindKey("chars")) definition.ReadString(&characters);
     const size_t glyphs = std::min<size_t>(characters.size(), 256);
     for (size_t i = 0; i < glyphs; ++i) {
@@ -114,10 +113,6 @@ VXEntity2DGUIFontType::VXEntity2DGUIFontType(VXEntityDefinition& definition)
     }
 }
 
-std::unique_ptr<VXEntityBase> VXEntity2DGUIFontType::CreateEntity() {
-    return std::make_unique<VXEntity2DGUIFont>(this);
-}
-
 bool VXEntity2DGUIFontType::IsA(uint32_t classCode) {
     return classCode == VXClassCode("FONT") || VXEntity2DGUISpriteType::IsA(classCode);
 }
@@ -125,10 +120,6 @@ bool VXEntity2DGUIFontType::IsA(uint32_t classCode) {
 uint8_t VXEntity2DGUIFontType::MapCharacter(uint8_t c) const {
     if (upperCaseOnly == 1 && c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 'A');
     return c;
-}
-
-std::unique_ptr<VXEntityBaseType> VXEntity2DGUIFontPrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<VXEntity2DGUIFontType>(definition);
 }
 
 VXEntity2DGUIFont::VXEntity2DGUIFont(VXEntityBaseType* type) : VXEntity2DGUISprite(type) {}

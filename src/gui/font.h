@@ -21,11 +21,12 @@ std::vector<std::string> VXWrapText(const std::string& text, int32_t maxChars, c
 std::vector<std::string> VXWrapTextWithStarts(const std::string& text, int32_t maxChars,
                                               const std::string& prefix, std::vector<size_t>* starts);
 
-class VXEntity2DGUIFontType : public VXEntity2DGUISpriteType {
+class VXEntity2DGUIFont;
+
+class VXEntity2DGUIFontType : public VXEntityTypeOf<VXEntity2DGUIFont, VXEntity2DGUISpriteType> {
 public:
     explicit VXEntity2DGUIFontType(VXEntityDefinition& definition);
 
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
     bool IsA(uint32_t classCode) override;
 
     // The code a character is drawn and measured as ("nolowercase" turns a-z into A-Z).
@@ -74,9 +75,4 @@ public:
     std::vector<std::string> Wrap(const std::string& text, int32_t maxChars, const std::string& prefix) const;
 
     VXEntity2DGUIFontType* GetFontType() const { return static_cast<VXEntity2DGUIFontType*>(type); }
-};
-
-class VXEntity2DGUIFontPrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

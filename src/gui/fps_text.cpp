@@ -59,14 +59,6 @@ std::string VXFormatInteger(const std::string& format, int32_t value) {
     return out;
 }
 
-std::unique_ptr<VXEntityBase> VXEntity2DGUIFPSTextType::CreateEntity() {
-    return std::make_unique<VXEntity2DGUIFPSText>(this);
-}
-
-std::unique_ptr<VXEntityBaseType> VXEntity2DGUIFPSTextPrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<VXEntity2DGUIFPSTextType>(definition);
-}
-
 bool VXEntity2DGUIFPSText::Update(float elapsedMs) {
     std::string shown;
     if (VXIsFrameRateShown()) {

@@ -17,10 +17,11 @@ void VXSetFrameRateShown(bool show);
 // data file can never read arguments that are not there.
 std::string VXFormatInteger(const std::string& format, int32_t value);
 
-class VXEntity2DGUIFPSTextType : public VXEntity2DGUITextType {
+class VXEntity2DGUIFPSText;
+
+class VXEntity2DGUIFPSTextType : public VXEntityTypeOf<VXEntity2DGUIFPSText, VXEntity2DGUITextType> {
 public:
-    explicit VXEntity2DGUIFPSTextType(VXEntityDefinition& definition) : VXEntity2DGUITextType(definition) {}
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
+    explicit VXEntity2DGUIFPSTextType(VXEntityDefinition& definition) : VXEntityTypeOf(definition) {}
 };
 
 class VXEntity2DGUIFPSText : public VXEntity2DGUIText {
@@ -35,9 +36,4 @@ public:
 
 private:
     float smoothedMs = 0.0f; // smoothed frame time in ms
-};
-
-class VXEntity2DGUIFPSTextPrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

@@ -12,19 +12,11 @@ constexpr int32_t kFallbackFontHeight = 8;
 } // namespace
 
 VXEntityInputBoxType::VXEntityInputBoxType(VXEntityDefinition& definition)
-    : VXEntityPartsDialogType(
-          definition, {"InstructionsEnt", "InputFrameEnt", "InputEnt", "OKButtonEnt", "CancelButtonEnt"}) {}
-
-std::unique_ptr<VXEntityBase> VXEntityInputBoxType::CreateEntity() {
-    return std::make_unique<VXEntityInputBox>(this);
-}
+    : VXEntityTypeOf(definition,
+                     {"InstructionsEnt", "InputFrameEnt", "InputEnt", "OKButtonEnt", "CancelButtonEnt"}) {}
 
 bool VXEntityInputBoxType::IsA(uint32_t classCode) {
     return classCode == VXClassCode("INPT") || VXEntityDialogBoxType::IsA(classCode);
-}
-
-std::unique_ptr<VXEntityBaseType> VXEntityInputBoxPrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<VXEntityInputBoxType>(definition);
 }
 
 VXEntityInputBox::VXEntityInputBox(VXEntityBaseType* type) : VXEntityPartsDialog(type) {

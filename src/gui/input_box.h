@@ -10,13 +10,14 @@
 
 #include "gui/dialog_parts.h"
 
-class VXEntityInputBoxType : public VXEntityPartsDialogType {
+class VXEntityInputBox;
+
+class VXEntityInputBoxType : public VXEntityTypeOf<VXEntityInputBox, VXEntityPartsDialogType> {
 public:
     enum Slot { kInstructions = 0, kInputFrame, kInput, kOKButton, kCancelButton };
 
     explicit VXEntityInputBoxType(VXEntityDefinition& definition);
 
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
     bool IsA(uint32_t classCode) override;
 };
 
@@ -60,9 +61,4 @@ private:
     int32_t instructionsHeight = 0;
     int32_t inputWidth = 0;
     int32_t inputHeight = 0;
-};
-
-class VXEntityInputBoxPrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

@@ -5,19 +5,11 @@
 #include "gui/text.h"
 
 VXEntityMessageBoxType::VXEntityMessageBoxType(VXEntityDefinition& definition)
-    : VXEntityPartsDialogType(definition,
-                              {"TextEnt", "OKButtonEnt", "YesButtonEnt", "NoButtonEnt", "CancelButtonEnt"}) {}
-
-std::unique_ptr<VXEntityBase> VXEntityMessageBoxType::CreateEntity() {
-    return std::make_unique<VXEntityMessageBox>(this);
-}
+    : VXEntityTypeOf(definition,
+                     {"TextEnt", "OKButtonEnt", "YesButtonEnt", "NoButtonEnt", "CancelButtonEnt"}) {}
 
 bool VXEntityMessageBoxType::IsA(uint32_t classCode) {
     return classCode == VXClassCode("MSGB") || VXEntityDialogBoxType::IsA(classCode);
-}
-
-std::unique_ptr<VXEntityBaseType> VXEntityMessageBoxPrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<VXEntityMessageBoxType>(definition);
 }
 
 VXEntityMessageBox::VXEntityMessageBox(VXEntityBaseType* type) : VXEntityPartsDialog(type) {}

@@ -10,13 +10,14 @@
 #include "entity/definition.h"
 #include "gui/dialog_parts.h"
 
-class VXEntityMessageBoxType : public VXEntityPartsDialogType {
+class VXEntityMessageBox;
+
+class VXEntityMessageBoxType : public VXEntityTypeOf<VXEntityMessageBox, VXEntityPartsDialogType> {
 public:
     enum Slot { kText = 0, kOKButton, kYesButton, kNoButton, kCancelButton };
 
     explicit VXEntityMessageBoxType(VXEntityDefinition& definition);
 
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
     bool IsA(uint32_t classCode) override;
 };
 
@@ -59,9 +60,4 @@ private:
     std::array<bool, VXDialogParts::kCount> shown{};
     int32_t textWidth = 0;
     int32_t textHeight = 0;
-};
-
-class VXEntityMessageBoxPrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

@@ -19,7 +19,7 @@ std::unique_ptr<VXEntity2DGUIFont> MakeFont(const VXEntityRef& reference) {
 } // namespace
 
 VXEntity2DGUIMultiTextType::VXEntity2DGUIMultiTextType(VXEntityDefinition& definition)
-    : VXEntity2DGUIElementType(definition) {
+    : VXEntityTypeOf(definition) {
     if (definition.FindKey("TitleFontEnt")) definition.ReadEntityRef(&titleFontRef);
     if (definition.FindKey("MainFontEnt")) definition.ReadEntityRef(&mainFontRef);
     if (definition.FindKey("DefaultText")) definition.ReadString(&defaultText);
@@ -29,29 +29,14 @@ VXEntity2DGUIMultiTextType::VXEntity2DGUIMultiTextType(VXEntityDefinition& defin
 
 VXEntity2DGUIMultiTextType::~VXEntity2DGUIMultiTextType() = default;
 
-std::unique_ptr<VXEntityBase> VXEntity2DGUIMultiTextType::CreateEntity() {
-    return std::make_unique<VXEntity2DGUIMultiText>(this);
-}
-
-bool VXEntity2DGUIMultiTextType::LoadResources(bool reload) {
-    if (reload) UnloadResources();
-    if (loaded) return true;
+void VXEntity2DGUIMultiTextType::LoadTypeResources() {
     titleFont = MakeFont(titleFontRef);
     mainFont = MakeFont(mainFontRef);
-    loaded = true;
-    return true;
 }
 
-bool VXEntity2DGUIMultiTextType::UnloadResources() {
+void VXEntity2DGUIMultiTextType::UnloadTypeResources() {
     titleFont.reset();
     mainFont.reset();
-    loaded = false;
-    return true;
-}
-
-std::unique_ptr<VXEntityBaseType>
-VXEntity2DGUIMultiTextPrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<VXEntity2DGUIMultiTextType>(definition);
 }
 
 VXEntity2DGUIMultiText::VXEntity2DGUIMultiText(VXEntityBaseType* type) : VXEntity2DGUIElement(type) {

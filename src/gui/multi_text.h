@@ -10,15 +10,12 @@
 #include "gui/element.h"
 #include "gui/font.h"
 
-class VXEntity2DGUIMultiTextType : public VXEntity2DGUIElementType {
+class VXEntity2DGUIMultiText;
+
+class VXEntity2DGUIMultiTextType : public VXEntityTypeOf<VXEntity2DGUIMultiText, VXEntity2DGUIElementType> {
 public:
     explicit VXEntity2DGUIMultiTextType(VXEntityDefinition& definition);
     ~VXEntity2DGUIMultiTextType() override;
-
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
-    // Creates both font entities and loads their types; reload makes them anew.
-    bool LoadResources(bool reload) override;
-    bool UnloadResources() override;
 
     VXEntity2DGUIFont* GetTitleFont() const { return titleFont.get(); }
     VXEntity2DGUIFont* GetMainFont() const { return mainFont.get(); }
@@ -27,6 +24,10 @@ public:
     int32_t GetWrapWidth() const { return wrapWidth; }
 
 protected:
+    // Creates both font entities and loads their types.
+    void LoadTypeResources() override;
+    void UnloadTypeResources() override;
+
     VXEntityRef titleFontRef;                     // "TitleFontEnt"
     VXEntityRef mainFontRef;                      // "MainFontEnt"
     std::unique_ptr<VXEntity2DGUIFont> titleFont; // owned; null without "TitleFontEnt"
@@ -66,9 +67,4 @@ private:
     std::vector<std::string> lines; // laid out from text
     bool relayout = true;
     VXRect area; // what the lines cover, relative to the element's position
-};
-
-class VXEntity2DGUIMultiTextPrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

@@ -5,20 +5,11 @@
 #include "render/screen.h"
 
 VXEntity2DGUIProgressBarType::VXEntity2DGUIProgressBarType(VXEntityDefinition& definition)
-    : VXEntity2DGUISpriteType(definition) {
+    : VXEntityTypeOf(definition) {
     int32_t flag = 0;
     if (definition.FindKey("vertical") && definition.ReadInts(&flag, 1)) vertical = flag != 0;
     flag = 0;
     if (definition.FindKey("reverse") && definition.ReadInts(&flag, 1)) reverse = flag != 0;
-}
-
-std::unique_ptr<VXEntityBase> VXEntity2DGUIProgressBarType::CreateEntity() {
-    return std::make_unique<VXEntity2DGUIProgressBar>(this);
-}
-
-std::unique_ptr<VXEntityBaseType>
-VXEntity2DGUIProgressBarPrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<VXEntity2DGUIProgressBarType>(definition);
 }
 
 VXEntity2DGUIProgressBar::VXEntity2DGUIProgressBar(VXEntityBaseType* type) : VXEntity2DGUISprite(type) {}

@@ -7,11 +7,12 @@
 
 #include "gui/sprite.h"
 
-class VXEntity2DGUIProgressBarType : public VXEntity2DGUISpriteType {
+class VXEntity2DGUIProgressBar;
+
+class VXEntity2DGUIProgressBarType
+    : public VXEntityTypeOf<VXEntity2DGUIProgressBar, VXEntity2DGUISpriteType> {
 public:
     explicit VXEntity2DGUIProgressBarType(VXEntityDefinition& definition);
-
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
 
     bool IsVertical() const { return vertical; }
     bool IsReversed() const { return reverse; }
@@ -45,9 +46,4 @@ private:
     float fraction = 0.0f;  // 0..1
     int32_t shownWidth = 0; // part of the image shown, from the last update
     int32_t shownHeight = 0;
-};
-
-class VXEntity2DGUIProgressBarPrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

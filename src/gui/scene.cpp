@@ -89,13 +89,7 @@ void VXEntity2DSceneType::ReadNamedElement(const std::string& name, VXEntityDefi
     list.push_back(std::move(record));
 }
 
-std::unique_ptr<VXEntityBase> VXEntity2DSceneType::CreateEntity() {
-    return std::make_unique<VXEntity2DScene>(this);
-}
-
-bool VXEntity2DSceneType::LoadResources(bool reload) {
-    if (reload) UnloadResources();
-    if (loaded) return true;
+void VXEntity2DSceneType::LoadTypeResources() {
     std::stable_sort(elements.begin(), elements.end(), [](const VXSceneElement& a, const VXSceneElement& b) {
         return a.priority < b.priority;
     });
@@ -107,22 +101,16 @@ bool VXEntity2DSceneType::LoadResources(bool reload) {
                 registry->CreateEntity(tooltipTextRef, VXClassCode("GUIE")));
         }
     }
-    return VXEntityBaseType::LoadResources(reload);
 }
 
-bool VXEntity2DSceneType::UnloadResources() {
+void VXEntity2DSceneType::UnloadTypeResources() {
     for (VXSceneElement& record : elements) record.entity.reset();
     cursor->entity.reset();
     tooltipText.reset();
-    return VXEntityBaseType::UnloadResources();
 }
 
 bool VXEntity2DSceneType::IsA(uint32_t classCode) {
     return classCode == VXClassCode("SCNE") || VXEntityBaseType::IsA(classCode);
-}
-
-std::unique_ptr<VXEntityBaseType> VXEntity2DScenePrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<VXEntity2DSceneType>(definition);
 }
 
 // ---- scene ----

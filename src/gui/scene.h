@@ -28,7 +28,7 @@ struct VXSceneElement {
     VXEntityRef reference;
 };
 
-class VXEntity2DSceneType : public VXEntityBaseType {
+class VXEntity2DSceneType : public VXEntityTypeOf<VXEntity2DScene, VXEntityBaseType> {
 public:
     static constexpr int32_t kMaxElements = 64;
     static constexpr int32_t kTopPriority = 500; // elements from here on are drawn by DrawTop
@@ -36,9 +36,6 @@ public:
     explicit VXEntity2DSceneType(VXEntityDefinition& definition);
     ~VXEntity2DSceneType() override;
 
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
-    bool LoadResources(bool reload) override;
-    bool UnloadResources() override;
     bool IsA(uint32_t classCode) override;
 
     // Reads "<name>Ent", "<name>EntPos" and "<name>EntPriority" and appends a record to the list.
@@ -55,6 +52,9 @@ public:
     const VXEntityRef& GetInputBoxRef() const { return inputBoxRef; }
 
 protected:
+    void LoadTypeResources() override;
+    void UnloadTypeResources() override;
+
     std::vector<VXSceneElement> elements;   // sorted by priority once loaded
     std::unique_ptr<VXSceneElement> cursor; // always present; priority 1000; no entity without "CursorEnt"
     VXEntityRef tooltipTextRef;             // "ToolTipTextEnt"; none: no tooltips
@@ -148,9 +148,4 @@ protected:
     float cursorIdleTime = 0.0f;
     bool suspended = false;
     VXEntityDialogBox* owningDialog = nullptr; // not owned
-};
-
-class VXEntity2DScenePrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

@@ -33,7 +33,7 @@ std::vector<VXBitmap> VXReadAlphaMapList(const std::string& fileName) {
 }
 
 VXEntity2DGUISpriteType::VXEntity2DGUISpriteType(VXEntityDefinition& definition)
-    : VXEntity2DGUIElementType(definition) {
+    : VXEntityTypeOf(definition) {
     if (definition.FindKey("image")) definition.ReadString(&imageFile);
     definitionImageFile = imageFile;
     if (definition.FindKey("alphaimage")) definition.ReadString(&alphaImageFile);
@@ -44,18 +44,12 @@ VXEntity2DGUISpriteType::VXEntity2DGUISpriteType(VXEntityDefinition& definition)
 }
 
 VXEntity2DGUISpriteType::~VXEntity2DGUISpriteType() {
-    VXEntity2DGUISpriteType::UnloadResources();
+    UnloadResources();
 }
 
-std::unique_ptr<VXEntityBase> VXEntity2DGUISpriteType::CreateEntity() {
-    return std::make_unique<VXEntity2DGUISprite>(this);
-}
-
-bool VXEntity2DGUISpriteType::LoadResources(bool reload) {
-    if (reload) UnloadResources();
-    if (loaded) return true;
+void VXEntity2DGUISpriteType::LoadTypeResources() {
     if (VXResourceCache* cache = VXGetResourceCache()) {
-        image = cache->AcquireImage(imageFile, dither ? VXLOAD_DITHER : 0u);
+        image = cache->HoldImage(imageFile, dither ? VXLOAD_DITHER : 0u);
     }
     if (!alphaImageFile.empty()) {
         alphaMap = VXReadAlphaMap(alphaImageFile);
@@ -65,20 +59,11 @@ bool VXEntity2DGUISpriteType::LoadResources(bool reload) {
             alphaMap.reset();
         }
     }
-    loaded = true;
-    return true;
 }
 
-bool VXEntity2DGUISpriteType::UnloadResources() {
-    if (loaded) {
-        if (image != nullptr) {
-            if (VXResourceCache* cache = VXGetResourceCache()) cache->ReleaseImage(image);
-        }
-        image = nullptr;
-        alphaMap.reset();
-    }
-    loaded = false;
-    return true;
+void VXEntity2DGUISpriteType::UnloadTypeResources() {
+    image.reset();
+    alphaMap.reset();
 }
 
 bool VXEntity2DGUISpriteType::ChangeImage(const std::string& fileName) {
@@ -103,10 +88,6 @@ uint32_t VXEntity2DGUISpriteType::GetImageWidth() const {
 
 uint32_t VXEntity2DGUISpriteType::GetImageHeight() const {
     return image != nullptr ? image->height : 0;
-}
-
-std::unique_ptr<VXEntityBaseType> VXEntity2DGUISpritePrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<VXEntity2DGUISpriteType>(definition);
 }
 
 VXEntity2DGUISprite::VXEntity2DGUISprite(VXEntityBaseType* type) : VXEntity2DGUIElement(type) {}

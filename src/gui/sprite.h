@@ -10,8 +10,9 @@
 
 #include "gui/element.h"
 #include "render/types.h"
+#include "resources/resource_cache.h"
 
-struct VXImageEntry;
+class VXEntity2DGUISprite;
 
 // Reads an 8-bit alpha map through the current file system; null when it cannot be opened or read.
 std::unique_ptr<VXBitmap> VXReadAlphaMap(const std::string& fileName);
@@ -19,20 +20,16 @@ std::unique_ptr<VXBitmap> VXReadAlphaMap(const std::string& fileName);
 // still match the frames; empty when the list cannot be opened or read.
 std::vector<VXBitmap> VXReadAlphaMapList(const std::string& fileName);
 
-class VXEntity2DGUISpriteType : public VXEntity2DGUIElementType {
+class VXEntity2DGUISpriteType : public VXEntityTypeOf<VXEntity2DGUISprite, VXEntity2DGUIElementType> {
 public:
     explicit VXEntity2DGUISpriteType(VXEntityDefinition& definition);
     ~VXEntity2DGUISpriteType() override;
-
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
-    bool LoadResources(bool reload) override;
-    bool UnloadResources() override;
 
     // Takes a new image file for every sprite of this type; falls back to the definition's file when the
     // new one yields no image. True also when the file is the current one (then nothing happens).
     bool ChangeImage(const std::string& fileName);
 
-    VXImageEntry* GetImage() const { return image; }
+    VXImageEntry* GetImage() const { return image.get(); }
     // The image's screen id, or -1 while none is loaded.
     int32_t GetImageId() const;
     uint32_t GetImageWidth() const;
@@ -44,9 +41,12 @@ public:
     int32_t GetYOffset() const { return yOffset; }
 
 protected:
+    void LoadTypeResources() override;
+    void UnloadTypeResources() override;
+
     std::string imageFile;              // "image"; changed by ChangeImage
     std::string definitionImageFile;    // "image" as read; the fallback of ChangeImage
-    VXImageEntry* image = nullptr;      // held in the resource cache while loaded; null until loaded
+    VXImageHandle image;                // while loaded; empty until loaded
     std::string alphaImageFile;         // "alphaimage"; empty: no alpha map
     std::unique_ptr<VXBitmap> alphaMap; // owned; null without a usable map
     bool transparent = false;           // "transparent": pixel value 0 is not drawn
@@ -82,9 +82,4 @@ protected:
     virtual int32_t DrawOnce();
 
     bool flipped = false; // drawn upside down
-};
-
-class VXEntity2DGUISpritePrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

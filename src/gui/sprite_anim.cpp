@@ -13,7 +13,7 @@
 #include "resources/resource_cache.h"
 
 VXEntity2DGUIAnimSpriteType::VXEntity2DGUIAnimSpriteType(VXEntityDefinition& definition)
-    : VXEntity2DGUIElementType(definition) {
+    : VXEntityTypeOf(definition) {
     if (definition.FindKey("image")) definition.ReadString(&imageListFile);
     definitionImageListFile = imageListFile;
     if (definition.FindKey("xoffset")) definition.ReadInts(&xOffset, 1);
@@ -26,34 +26,19 @@ VXEntity2DGUIAnimSpriteType::VXEntity2DGUIAnimSpriteType(VXEntityDefinition& def
 }
 
 VXEntity2DGUIAnimSpriteType::~VXEntity2DGUIAnimSpriteType() {
-    VXEntity2DGUIAnimSpriteType::UnloadResources();
+    UnloadResources();
 }
 
-std::unique_ptr<VXEntityBase> VXEntity2DGUIAnimSpriteType::CreateEntity() {
-    return std::make_unique<VXEntity2DGUIAnimSprite>(this);
-}
-
-bool VXEntity2DGUIAnimSpriteType::LoadResources(bool reload) {
-    if (reload) UnloadResources();
-    if (loaded) return true;
+void VXEntity2DGUIAnimSpriteType::LoadTypeResources() {
     if (VXResourceCache* cache = VXGetResourceCache()) {
-        imageList = cache->AcquireImageList(imageListFile, dither ? VXLOAD_DITHER : 0u);
+        imageList = cache->HoldImageList(imageListFile, dither ? VXLOAD_DITHER : 0u);
     }
     if (!alphaImageFile.empty()) alphaMaps = VXReadAlphaMapList(alphaImageFile);
-    loaded = true;
-    return true;
 }
 
-bool VXEntity2DGUIAnimSpriteType::UnloadResources() {
-    if (loaded) {
-        if (imageList != nullptr) {
-            if (VXResourceCache* cache = VXGetResourceCache()) cache->ReleaseImageList(imageList);
-        }
-        imageList = nullptr;
-        alphaMaps.clear();
-    }
-    loaded = false;
-    return true;
+void VXEntity2DGUIAnimSpriteType::UnloadTypeResources() {
+    imageList.reset();
+    alphaMaps.clear();
 }
 
 bool VXEntity2DGUIAnimSpriteType::ChangeImage(const std::string& fileName) {
@@ -95,11 +80,6 @@ const VXBitmap* VXEntity2DGUIAnimSpriteType::GetAlphaMap(uint32_t frame) const {
         return nullptr;
     }
     return &map;
-}
-
-std::unique_ptr<VXEntityBaseType>
-VXEntity2DGUIAnimSpritePrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<VXEntity2DGUIAnimSpriteType>(definition);
 }
 
 bool VXEntity2DGUIAnimSprite::EnsureImage() {

@@ -9,22 +9,19 @@
 
 #include "gui/element.h"
 #include "render/types.h"
+#include "resources/resource_cache.h"
 
-struct VXImageListEntry;
+class VXEntity2DGUIAnimSprite;
 
-class VXEntity2DGUIAnimSpriteType : public VXEntity2DGUIElementType {
+class VXEntity2DGUIAnimSpriteType : public VXEntityTypeOf<VXEntity2DGUIAnimSprite, VXEntity2DGUIElementType> {
 public:
     explicit VXEntity2DGUIAnimSpriteType(VXEntityDefinition& definition);
     ~VXEntity2DGUIAnimSpriteType() override;
 
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
-    bool LoadResources(bool reload) override;
-    bool UnloadResources() override;
-
     // Takes a new image list for every anim sprite of this type, falling back to the definition's one.
     bool ChangeImage(const std::string& fileName);
 
-    VXImageListEntry* GetImageList() const { return imageList; }
+    VXImageListEntry* GetImageList() const { return imageList.get(); }
     int32_t GetFrameCount() const;
     // Screen id, width and height of a frame; -1 and 0 for a frame that is not there.
     int32_t GetFrameId(uint32_t frame) const;
@@ -40,16 +37,19 @@ public:
     float GetFrameRate() const { return frameRate; }
 
 protected:
-    std::string imageListFile;             // "image"; changed by ChangeImage
-    std::string definitionImageListFile;   // "image" as read
-    VXImageListEntry* imageList = nullptr; // held in the resource cache while loaded
-    int32_t xOffset = 0;                   // "xoffset"
-    int32_t yOffset = 0;                   // "yoffset"
-    int32_t cycleTime = 0;                 // "AnimCycleTime"; kept, not used
-    bool transparent = false;              // "transparent"
-    std::string alphaImageFile;            // "alphaimage": an image list of 8-bit maps, one per frame
-    std::vector<VXBitmap> alphaMaps;       // owned; empty without maps
-    float frameRate = 0.0f;                // "FrameRate", frames per second
+    void LoadTypeResources() override;
+    void UnloadTypeResources() override;
+
+    std::string imageListFile;           // "image"; changed by ChangeImage
+    std::string definitionImageListFile; // "image" as read
+    VXImageListHandle imageList;         // while loaded
+    int32_t xOffset = 0;                 // "xoffset"
+    int32_t yOffset = 0;                 // "yoffset"
+    int32_t cycleTime = 0;               // "AnimCycleTime"; kept, not used
+    bool transparent = false;            // "transparent"
+    std::string alphaImageFile;          // "alphaimage": an image list of 8-bit maps, one per frame
+    std::vector<VXBitmap> alphaMaps;     // owned; empty without maps
+    float frameRate = 0.0f;              // "FrameRate", frames per second
 };
 
 class VXEntity2DGUIAnimSprite : public VXEntity2DGUIElement {
@@ -87,9 +87,4 @@ private:
     uint32_t frame = 0;     // the frame shown
     float frameTime = 0.0f; // position in frames; its integer part is the frame
     bool playing = true;
-};
-
-class VXEntity2DGUIAnimSpritePrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

@@ -19,20 +19,11 @@ float WrapScroll(float value, float size) {
 } // namespace
 
 VXEntity2DGUIScrollingSpriteType::VXEntity2DGUIScrollingSpriteType(VXEntityDefinition& definition)
-    : VXEntity2DGUISpriteType(definition) {
+    : VXEntityTypeOf(definition) {
     if (definition.FindKey("BoxWidth")) definition.ReadInts(&boxWidth, 1);
     if (definition.FindKey("BoxHeight")) definition.ReadInts(&boxHeight, 1);
     if (definition.FindKey("HorizScrollSpeed")) definition.ReadFloats(&horizontalSpeed, 1);
     if (definition.FindKey("VertScrollSpeed")) definition.ReadFloats(&verticalSpeed, 1);
-}
-
-std::unique_ptr<VXEntityBase> VXEntity2DGUIScrollingSpriteType::CreateEntity() {
-    return std::make_unique<VXEntity2DGUIScrollingSprite>(this);
-}
-
-std::unique_ptr<VXEntityBaseType>
-VXEntity2DGUIScrollingSpritePrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<VXEntity2DGUIScrollingSpriteType>(definition);
 }
 
 bool VXEntity2DGUIScrollingSprite::Update(float elapsedMs) {

@@ -6,11 +6,12 @@
 
 #include "gui/sprite.h"
 
-class VXEntity2DGUIScrollingSpriteType : public VXEntity2DGUISpriteType {
+class VXEntity2DGUIScrollingSprite;
+
+class VXEntity2DGUIScrollingSpriteType
+    : public VXEntityTypeOf<VXEntity2DGUIScrollingSprite, VXEntity2DGUISpriteType> {
 public:
     explicit VXEntity2DGUIScrollingSpriteType(VXEntityDefinition& definition);
-
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
 
     int32_t GetBoxWidth() const { return boxWidth; }
     int32_t GetBoxHeight() const { return boxHeight; }
@@ -42,9 +43,4 @@ protected:
 
     float scrollX = 0.0f; // 0 <= scroll < image size once the image is known
     float scrollY = 0.0f;
-};
-
-class VXEntity2DGUIScrollingSpritePrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

@@ -21,8 +21,7 @@ constexpr size_t kEllipsisLength = 4; // "... " and " ..."
 
 } // namespace
 
-VXEntity2DGUITextType::VXEntity2DGUITextType(VXEntityDefinition& definition)
-    : VXEntity2DGUIElementType(definition) {
+VXEntity2DGUITextType::VXEntity2DGUITextType(VXEntityDefinition& definition) : VXEntityTypeOf(definition) {
     if (definition.FindKey("FontEnt")) definition.ReadEntityRef(&fontRef);
     if (definition.FindKey("DefaultText")) definition.ReadString(&defaultText);
     if (definition.FindKey("ClickWidth")) definition.ReadInts(&clickWidth, 1);
@@ -39,34 +38,20 @@ VXEntity2DGUITextType::VXEntity2DGUITextType(VXEntityDefinition& definition)
 
 VXEntity2DGUITextType::~VXEntity2DGUITextType() = default;
 
-std::unique_ptr<VXEntityBase> VXEntity2DGUITextType::CreateEntity() {
-    return std::make_unique<VXEntity2DGUIText>(this);
-}
-
-bool VXEntity2DGUITextType::LoadResources(bool reload) {
-    if (reload) UnloadResources();
-    if (loaded) return true;
+void VXEntity2DGUITextType::LoadTypeResources() {
     VXEntityTypeRegistry* registry = VXGetTypeRegistry();
     if (registry != nullptr && !fontRef.className.empty()) {
         font = VXEntityCast<VXEntity2DGUIFont>(registry->CreateEntity(fontRef, VXClassCode("FONT")));
         if (font != nullptr && font->GetType() != nullptr) font->GetType()->LoadResources(false);
     }
-    loaded = true;
-    return true;
 }
 
-bool VXEntity2DGUITextType::UnloadResources() {
+void VXEntity2DGUITextType::UnloadTypeResources() {
     font.reset();
-    loaded = false;
-    return true;
 }
 
 bool VXEntity2DGUITextType::IsA(uint32_t classCode) {
     return classCode == VXClassCode("TEXT") || VXEntity2DGUIElementType::IsA(classCode);
-}
-
-std::unique_ptr<VXEntityBaseType> VXEntity2DGUITextPrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<VXEntity2DGUITextType>(definition);
 }
 
 VXEntity2DGUIText::VXEntity2DGUIText(VXEntityBaseType* type) : VXEntity2DGUIElement(type) {

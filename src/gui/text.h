@@ -12,15 +12,13 @@
 #include "gui/element.h"
 #include "gui/font.h"
 
-class VXEntity2DGUITextType : public VXEntity2DGUIElementType {
+class VXEntity2DGUIText;
+
+class VXEntity2DGUITextType : public VXEntityTypeOf<VXEntity2DGUIText, VXEntity2DGUIElementType> {
 public:
     explicit VXEntity2DGUITextType(VXEntityDefinition& definition);
     ~VXEntity2DGUITextType() override;
 
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
-    // Creates the font entity from "FontEnt" and loads its type; reload makes it anew.
-    bool LoadResources(bool reload) override;
-    bool UnloadResources() override;
     bool IsA(uint32_t classCode) override;
 
     // Null until loaded, or when "FontEnt" names no font.
@@ -36,6 +34,10 @@ public:
     bool IsIPAddress() const { return ipAddress; }
 
 protected:
+    // Creates the font entity from "FontEnt" and loads its type.
+    void LoadTypeResources() override;
+    void UnloadTypeResources() override;
+
     VXEntityRef fontRef;                     // "FontEnt"
     std::unique_ptr<VXEntity2DGUIFont> font; // owned; shared by every text of this type
     std::string defaultText;                 // "DefaultText"; FPS text: the number's format
@@ -137,9 +139,4 @@ protected:
     uint32_t maxLength = kDefaultMaxLength; // typing stops at this many characters
     int32_t measuredWidth = 0;              // widest line in pixels (trailing spaces not counted)
     int32_t windowSize = 0;                 // from the type
-};
-
-class VXEntity2DGUITextPrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

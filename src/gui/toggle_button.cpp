@@ -8,7 +8,7 @@
 #include "gui/button.h"
 
 VXEntity2DGUIToggleButtonType::VXEntity2DGUIToggleButtonType(VXEntityDefinition& definition)
-    : VXEntity2DGUIElementType(definition) {
+    : VXEntityTypeOf(definition) {
     int32_t count = 0;
     if (definition.FindKey("NumStates") && definition.ReadInts(&count, 1))
         stateCount = std::clamp(count, 0, kMaxStates);
@@ -16,15 +16,6 @@ VXEntity2DGUIToggleButtonType::VXEntity2DGUIToggleButtonType(VXEntityDefinition&
         if (definition.FindKey("Button" + std::to_string(i + 1) + "Ent"))
             definition.ReadEntityRef(&buttonRefs[i]);
     }
-}
-
-std::unique_ptr<VXEntityBase> VXEntity2DGUIToggleButtonType::CreateEntity() {
-    return std::make_unique<VXEntity2DGUIToggleButton>(this);
-}
-
-std::unique_ptr<VXEntityBaseType>
-VXEntity2DGUIToggleButtonPrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<VXEntity2DGUIToggleButtonType>(definition);
 }
 
 VXEntity2DGUIToggleButton::VXEntity2DGUIToggleButton(VXEntityBaseType* type) : VXEntity2DGUIElement(type) {

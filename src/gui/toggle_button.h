@@ -10,14 +10,14 @@
 #include "gui/element.h"
 
 class VXEntity2DGUIButton;
+class VXEntity2DGUIToggleButton;
 
-class VXEntity2DGUIToggleButtonType : public VXEntity2DGUIElementType {
+class VXEntity2DGUIToggleButtonType
+    : public VXEntityTypeOf<VXEntity2DGUIToggleButton, VXEntity2DGUIElementType> {
 public:
     static constexpr int32_t kMaxStates = 8;
 
     explicit VXEntity2DGUIToggleButtonType(VXEntityDefinition& definition);
-
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
 
     int32_t GetStateCount() const { return stateCount; }
     const VXEntityRef& GetButtonRef(int32_t state) const { return buttonRefs[state]; }
@@ -53,9 +53,4 @@ private:
 
     std::array<std::unique_ptr<VXEntity2DGUIButton>, VXEntity2DGUIToggleButtonType::kMaxStates> buttons;
     int32_t state = 0; // 0 .. count - 1
-};
-
-class VXEntity2DGUIToggleButtonPrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

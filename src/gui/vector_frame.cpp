@@ -15,20 +15,12 @@ bool StrictlyInside(const VXRect& rect, const VXPoint& point) {
 } // namespace
 
 VXEntityVectorFrameType::VXEntityVectorFrameType(VXEntityDefinition& definition)
-    : VXEntityDialogFrameType(definition) {
+    : VXEntityTypeOf(definition) {
     if (definition.FindKey("Face")) definition.ReadColour(&face);
     if (definition.FindKey("Highlight")) definition.ReadColour(&highlight);
     if (definition.FindKey("Shadow")) definition.ReadColour(&shadow);
     int32_t flag = 1;
     if (definition.FindKey("SysClose") && definition.ReadInts(&flag, 1)) sysClose = flag != 0;
-}
-
-std::unique_ptr<VXEntityBase> VXEntityVectorFrameType::CreateEntity() {
-    return std::make_unique<VXEntityVectorFrame>(this);
-}
-
-std::unique_ptr<VXEntityBaseType> VXEntityVectorFramePrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<VXEntityVectorFrameType>(definition);
 }
 
 VXEntityVectorFrame::VXEntityVectorFrame(VXEntityBaseType* type) : VXEntityDialogFrame(type) {}

@@ -8,11 +8,11 @@
 #include "gui/dialog_frame.h"
 #include "render/types.h"
 
-class VXEntityVectorFrameType : public VXEntityDialogFrameType {
+class VXEntityVectorFrame;
+
+class VXEntityVectorFrameType : public VXEntityTypeOf<VXEntityVectorFrame, VXEntityDialogFrameType> {
 public:
     explicit VXEntityVectorFrameType(VXEntityDefinition& definition);
-
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
 
     VXColour GetFace() const { return face; }
     VXColour GetHighlight() const { return highlight; }
@@ -44,9 +44,4 @@ public:
 
 protected:
     bool hoverClose = false; // the cursor is over the close box
-};
-
-class VXEntityVectorFramePrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

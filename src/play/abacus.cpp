@@ -17,23 +17,16 @@ constexpr uint32_t kCapacity = static_cast<uint32_t>(MQEntityAbacus::kRows * MQE
 
 } // namespace
 
-MQEntityAbacusType::MQEntityAbacusType(VXEntityDefinition& definition)
-    : VXEntity2DGUIElementType(definition) {}
+MQEntityAbacusType::MQEntityAbacusType(VXEntityDefinition& definition) : VXEntityTypeOf(definition) {}
 
 MQEntityAbacusType::~MQEntityAbacusType() {
-    MQEntityAbacusType::UnloadResources();
+    UnloadResources();
 }
 
-std::unique_ptr<VXEntityBase> MQEntityAbacusType::CreateEntity() {
-    return std::make_unique<MQEntityAbacus>(this);
-}
-
-bool MQEntityAbacusType::LoadResources(bool reload) {
-    if (reload) UnloadResources();
-    if (loaded) return true;
+void MQEntityAbacusType::LoadTypeResources() {
     if (VXResourceCache* cache = VXGetResourceCache()) {
-        frame = cache->AcquireImage(kFrameFile, 0);
-        bead = cache->AcquireImage(kBeadFile, 0);
+        frame = cache->HoldImage(kFrameFile, 0);
+        bead = cache->HoldImage(kBeadFile, 0);
     }
     alphaMap = VXReadAlphaMap(kAlphaFile);
     // A map of another size could never be drawn through: every frame would fail and reload.
@@ -41,26 +34,12 @@ bool MQEntityAbacusType::LoadResources(bool reload) {
         (alphaMap->width != frame->width || alphaMap->height != frame->height)) {
         alphaMap.reset();
     }
-    loaded = true;
-    return true;
 }
 
-bool MQEntityAbacusType::UnloadResources() {
-    if (loaded) {
-        if (VXResourceCache* cache = VXGetResourceCache()) {
-            cache->ReleaseImage(frame);
-            cache->ReleaseImage(bead);
-        }
-        frame = nullptr;
-        bead = nullptr;
-        alphaMap.reset();
-    }
-    loaded = false;
-    return true;
-}
-
-std::unique_ptr<VXEntityBaseType> MQEntityAbacusPrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<MQEntityAbacusType>(definition);
+void MQEntityAbacusType::UnloadTypeResources() {
+    frame.reset();
+    bead.reset();
+    alphaMap.reset();
 }
 
 MQEntityAbacus::MQEntityAbacus(VXEntityBaseType* type) : VXEntity2DGUIElement(type) {

@@ -9,11 +9,12 @@
 
 #include "gui/element.h"
 #include "render/types.h"
+#include "resources/resource_cache.h"
 
-struct VXImageEntry;
+class MQEntityAbacus;
 
 // The frame, its optional alpha map and the bead picture; the file names are fixed.
-class MQEntityAbacusType : public VXEntity2DGUIElementType {
+class MQEntityAbacusType : public VXEntityTypeOf<MQEntityAbacus, VXEntity2DGUIElementType> {
 public:
     static constexpr const char* kFrameFile = "Resources/images/gui/abacus.bmp";
     static constexpr const char* kAlphaFile = "Resources/Images/abacus_alpha.bmp";
@@ -22,17 +23,17 @@ public:
     explicit MQEntityAbacusType(VXEntityDefinition& definition);
     ~MQEntityAbacusType() override;
 
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
-    bool LoadResources(bool reload) override;
-    bool UnloadResources() override;
-
-    VXImageEntry* GetFrame() const { return frame; }
-    VXImageEntry* GetBead() const { return bead; }
+    VXImageEntry* GetFrame() const { return frame.get(); }
+    VXImageEntry* GetBead() const { return bead.get(); }
     const VXBitmap* GetAlphaMap() const { return alphaMap.get(); }
 
+protected:
+    void LoadTypeResources() override;
+    void UnloadTypeResources() override;
+
 private:
-    VXImageEntry* frame = nullptr;      // held in the resource cache while loaded
-    VXImageEntry* bead = nullptr;       // held in the resource cache while loaded
+    VXImageHandle frame;                // while loaded
+    VXImageHandle bead;                 // while loaded
     std::unique_ptr<VXBitmap> alphaMap; // owned; null when absent or unusable
 };
 
@@ -93,9 +94,4 @@ private:
     uint32_t counted = 0;                                   // CountBead calls since SetBeads
     uint32_t started = 0;                                   // beads set sliding since SetBeads
     std::vector<MovingBead> moving;                         // beads on their way right
-};
-
-class MQEntityAbacusPrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

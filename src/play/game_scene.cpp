@@ -45,7 +45,7 @@ bool SameKey(const VXSceneElement& a, const VXSceneElement& b) {
 } // namespace
 
 MQEntityGameSceneType::MQEntityGameSceneType(VXEntityDefinition& definition)
-    : VXEntity2DSceneType(definition) {
+    : VXEntityTypeOf(definition) {
     for (int32_t i = 0; i < MQGE_Count; ++i) {
         const std::string name = kElementNames[i];
         if (!definition.FindKey(name + "Ent")) continue;
@@ -87,14 +87,8 @@ MQEntityGameSceneType::~MQEntityGameSceneType() {
     UnloadResources();
 }
 
-std::unique_ptr<VXEntityBase> MQEntityGameSceneType::CreateEntity() {
-    return std::make_unique<MQEntityGameScene>(this);
-}
-
-bool MQEntityGameSceneType::LoadResources(bool reload) {
-    if (reload) UnloadResources();
-    if (loaded) return true;
-    VXEntity2DSceneType::LoadResources(false);
+void MQEntityGameSceneType::LoadTypeResources() {
+    VXEntity2DSceneType::LoadTypeResources();
     ResolveElements();
     VXEntityTypeRegistry* registry = VXGetTypeRegistry();
     for (VXSceneElement& pool : pools) {
@@ -111,31 +105,22 @@ bool MQEntityGameSceneType::LoadResources(bool reload) {
     }
     if (VXResourceCache* cache = VXGetResourceCache()) {
         for (size_t i = 0; i < sounds.size(); ++i) {
-            if (sounds[i] == nullptr && !soundFiles[i].empty())
-                sounds[i] = cache->AcquireSound(soundFiles[i]);
+            if (sounds[i] == nullptr && !soundFiles[i].empty()) sounds[i] = cache->HoldSound(soundFiles[i]);
         }
-        drips.assign(dripFiles.size(), nullptr);
-        for (size_t i = 0; i < dripFiles.size(); ++i) drips[i] = cache->AcquireSound(dripFiles[i]);
+        drips.clear();
+        for (const std::string& file : dripFiles) drips.push_back(cache->HoldSound(file));
     }
     effectResources.Load(false);
-    return true;
 }
 
-bool MQEntityGameSceneType::UnloadResources() {
-    VXResourceCache* cache = VXGetResourceCache();
-    for (VXSoundEntry*& sound : sounds) {
-        if (sound != nullptr && cache != nullptr) cache->ReleaseSound(sound);
-        sound = nullptr;
-    }
-    for (VXSoundEntry* drip : drips) {
-        if (drip != nullptr && cache != nullptr) cache->ReleaseSound(drip);
-    }
+void MQEntityGameSceneType::UnloadTypeResources() {
+    for (VXSoundHandle& sound : sounds) sound.reset();
     drips.clear();
     scoreFont.reset();
     for (VXSceneElement& pool : pools) pool.entity.reset();
     named.fill(nullptr);
     effectResources.Unload();
-    return VXEntity2DSceneType::UnloadResources();
+    VXEntity2DSceneType::UnloadTypeResources();
 }
 
 // The base sorts the elements by priority when it loads, so each named record is found again by what was
@@ -162,7 +147,7 @@ VXEntity2DGUIElement* MQEntityGameSceneType::GetElement(MQGameElement which) {
     return named[static_cast<size_t>(which)];
 }
 
-bool MQEntityGameSceneType::PlayEntry(VXSoundEntry* entry) {
+bool MQEntityGameSceneType::PlayEntry(const VXSoundEntry* entry) {
     VXSoundManager* soundManager = VXGetSoundManager();
     if (entry == nullptr || soundManager == nullptr) return false;
     int32_t voice = -1;
@@ -171,16 +156,12 @@ bool MQEntityGameSceneType::PlayEntry(VXSoundEntry* entry) {
 
 bool MQEntityGameSceneType::PlaySound(MQGameSound which) {
     if (which < 0 || which >= MQGS_Count) return false;
-    return PlayEntry(sounds[static_cast<size_t>(which)]);
+    return PlayEntry(sounds[static_cast<size_t>(which)].get());
 }
 
 bool MQEntityGameSceneType::PlayDrip(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(drips.size())) return false;
-    return PlayEntry(drips[static_cast<size_t>(index)]);
-}
-
-std::unique_ptr<VXEntityBaseType> MQEntityGameScenePrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<MQEntityGameSceneType>(definition);
+    return PlayEntry(drips[static_cast<size_t>(index)].get());
 }
 
 // ---- tick ----

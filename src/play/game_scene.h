@@ -14,6 +14,7 @@
 #include "play/board.h"
 #include "play/play_effects.h"
 #include "play/play_rules.h"
+#include "resources/resource_cache.h"
 
 class MQEntityAbacus;
 class MQEntityMenuDoor;
@@ -143,17 +144,15 @@ struct MQSetScoreTable {
     std::array<std::array<uint32_t, kSets>, kRows> entries{};
 };
 
-class MQEntityGameSceneType : public VXEntity2DSceneType {
+class MQEntityGameScene;
+
+class MQEntityGameSceneType : public VXEntityTypeOf<MQEntityGameScene, VXEntity2DSceneType> {
 public:
     static const char* const kElementNames[MQGE_Count];
     static const char* const kSoundNames[MQGS_Count];
 
     explicit MQEntityGameSceneType(VXEntityDefinition& definition);
     ~MQEntityGameSceneType() override;
-
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
-    bool LoadResources(bool reload) override;
-    bool UnloadResources() override;
 
     // Null when the definition lacks the element or it did not load.
     VXEntity2DGUIElement* GetElement(MQGameElement which);
@@ -164,13 +163,15 @@ public:
     bool PlayDrip(int32_t index);
     int32_t GetDripCount() const { return static_cast<int32_t>(dripFiles.size()); }
     // The cache entry of a sound (null when absent); lets tests tell sounds apart.
-    VXSoundEntry* GetSound(MQGameSound which) const { return sounds[which]; }
+    VXSoundEntry* GetSound(MQGameSound which) const { return sounds[which].get(); }
     // The pictures of the effects and the board.
     MQPlayEffectResources& GetEffectResources() { return effectResources; }
 
 private:
+    void LoadTypeResources() override;
+    void UnloadTypeResources() override;
     void ResolveElements();
-    static bool PlayEntry(VXSoundEntry* entry);
+    static bool PlayEntry(const VXSoundEntry* entry);
 
     struct NamedKey {
         bool present = false; // "<Name>Ent" was given
@@ -184,9 +185,9 @@ private:
     VXEntityRef scoreFontRef;                              // "ScoreFontEnt" or "font,<ScoreFont>"
     std::unique_ptr<VXEntity2DGUIElement> scoreFont;
     std::array<std::string, MQGS_Count> soundFiles;
-    std::array<VXSoundEntry*, MQGS_Count> sounds{}; // held in the resource cache while loaded
+    std::array<VXSoundHandle, MQGS_Count> sounds; // held while loaded
     std::vector<std::string> dripFiles;             // "Drip1", "Drip2", ... until one is missing
-    std::vector<VXSoundEntry*> drips;               // held in the resource cache while loaded
+    std::vector<VXSoundHandle> drips;               // held while loaded
     MQPlayEffectResources effectResources;
 };
 
@@ -329,9 +330,4 @@ private:
     bool doorDustThrown = false; // the closing door has thrown its dust once
     MQSetScoreTable setScores;
     bool boardsLoaded = false;
-};
-
-class MQEntityGameScenePrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

@@ -7,34 +7,20 @@
 #include "render/screen.h"
 #include "resources/resource_cache.h"
 
-MQEntityMenuDoorType::MQEntityMenuDoorType(VXEntityDefinition& definition)
-    : VXEntity2DGUIElementType(definition) {
+MQEntityMenuDoorType::MQEntityMenuDoorType(VXEntityDefinition& definition) : VXEntityTypeOf(definition) {
     if (definition.FindKey("image")) definition.ReadString(&imageFile);
 }
 
 MQEntityMenuDoorType::~MQEntityMenuDoorType() {
-    MQEntityMenuDoorType::UnloadResources();
+    UnloadResources();
 }
 
-std::unique_ptr<VXEntityBase> MQEntityMenuDoorType::CreateEntity() {
-    return std::make_unique<MQEntityMenuDoor>(this);
+void MQEntityMenuDoorType::LoadTypeResources() {
+    if (VXResourceCache* cache = VXGetResourceCache()) image = cache->HoldImage(imageFile, 0);
 }
 
-bool MQEntityMenuDoorType::LoadResources(bool reload) {
-    if (reload) UnloadResources();
-    if (loaded) return true;
-    if (VXResourceCache* cache = VXGetResourceCache()) image = cache->AcquireImage(imageFile, 0);
-    loaded = true;
-    return true;
-}
-
-bool MQEntityMenuDoorType::UnloadResources() {
-    if (loaded) {
-        if (VXResourceCache* cache = VXGetResourceCache()) cache->ReleaseImage(image);
-        image = nullptr;
-    }
-    loaded = false;
-    return true;
+void MQEntityMenuDoorType::UnloadTypeResources() {
+    image.reset();
 }
 
 uint32_t MQEntityMenuDoorType::GetImageWidth() const {
@@ -43,10 +29,6 @@ uint32_t MQEntityMenuDoorType::GetImageWidth() const {
 
 uint32_t MQEntityMenuDoorType::GetImageHeight() const {
     return image != nullptr ? image->height : 0;
-}
-
-std::unique_ptr<VXEntityBaseType> MQEntityMenuDoorPrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<MQEntityMenuDoorType>(definition);
 }
 
 MQEntityMenuDoor::MQEntityMenuDoor(VXEntityBaseType* type) : VXEntity2DGUIElement(type) {

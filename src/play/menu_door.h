@@ -7,27 +7,28 @@
 #include <string>
 
 #include "gui/element.h"
+#include "resources/resource_cache.h"
 
-struct VXImageEntry;
+class MQEntityMenuDoor;
 
-class MQEntityMenuDoorType : public VXEntity2DGUIElementType {
+class MQEntityMenuDoorType : public VXEntityTypeOf<MQEntityMenuDoor, VXEntity2DGUIElementType> {
 public:
     explicit MQEntityMenuDoorType(VXEntityDefinition& definition);
     ~MQEntityMenuDoorType() override;
 
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
-    bool LoadResources(bool reload) override;
-    bool UnloadResources() override;
-
     const std::string& GetImageFile() const { return imageFile; }
-    VXImageEntry* GetImage() const { return image; }
+    VXImageEntry* GetImage() const { return image.get(); }
     // 0 while no picture is loaded, so a door without one closes and opens at once.
     uint32_t GetImageWidth() const;
     uint32_t GetImageHeight() const;
 
+protected:
+    void LoadTypeResources() override;
+    void UnloadTypeResources() override;
+
 private:
-    std::string imageFile;         // "image"; empty when absent
-    VXImageEntry* image = nullptr; // held in the resource cache while loaded
+    std::string imageFile; // "image"; empty when absent
+    VXImageHandle image;   // while loaded
 };
 
 class MQEntityMenuDoor : public VXEntity2DGUIElement {
@@ -61,9 +62,4 @@ private:
     int32_t state = kOpen;
     float offset = 0.0f; // rows of the picture showing
     float speed = 0.06f; // pixels per ms of the door's lower edge
-};
-
-class MQEntityMenuDoorPrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

@@ -19,7 +19,7 @@ static_assert(kMQCellWidth == MQArt::kCellWidth && kMQCellHeight == MQArt::kCell
 constexpr int32_t kLastGlowStage = 5;
 static_assert(kLastGlowStage < MQArt::kGlowStages);
 
-int32_t FrameId(const VXImageListEntry* list, int32_t frame) {
+int32_t FrameId(const VXImageListHandle& list, int32_t frame) {
     if (list == nullptr || frame < 0 || frame >= list->GetFrameCount()) return -1;
     return list->imageIds[static_cast<size_t>(frame)];
 }

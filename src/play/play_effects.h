@@ -14,12 +14,11 @@
 
 #include "play/board.h"
 #include "render/types.h"
+#include "resources/resource_cache.h"
 
 class VXScreen2D;
 class VXEntity2DGUIElement;
 class VXEntity2DGUIFont;
-struct VXImageEntry;
-struct VXImageListEntry;
 
 // The pictures and palettes the play scene type loads for its effects. Image lists are held in the
 // resource cache; the alpha lists are read here as 8-bit maps (the screen only keeps 16-bit images).
@@ -53,16 +52,16 @@ struct MQPlayEffectResources {
     // The screen dropped the triangle frames (a display change): the scene type reloads.
     bool TrianglesLost() const;
 
-    // Held in the resource cache while loaded; null when absent.
-    VXImageListEntry* triSet = nullptr;
-    VXImageListEntry* triGlow = nullptr;
-    VXImageListEntry* triHighlight = nullptr;
-    VXImageListEntry* triPieces = nullptr;
-    VXImageListEntry* triEye = nullptr;
-    VXImageListEntry* drop = nullptr;
-    VXImageListEntry* gems = nullptr;
-    VXImageListEntry* triFlip = nullptr;
-    VXImageEntry* fogStreak = nullptr;
+    // Held while loaded; empty when absent.
+    VXImageListHandle triSet;
+    VXImageListHandle triGlow;
+    VXImageListHandle triHighlight;
+    VXImageListHandle triPieces;
+    VXImageListHandle triEye;
+    VXImageListHandle drop;
+    VXImageListHandle gems;
+    VXImageListHandle triFlip;
+    VXImageHandle fogStreak;
     // Owned 8-bit maps, one per frame of the matching list (empty when the file is absent).
     std::vector<VXBitmap> alphaSet;
     std::vector<VXBitmap> gemsAlpha;

@@ -34,15 +34,15 @@ bool MQPlayEffectResources::Load(bool reload) {
     if (loaded) return triSet != nullptr;
     VXResourceCache* cache = VXGetResourceCache();
     if (cache != nullptr) {
-        triSet = cache->AcquireImageList(kTriSetFile, 0);
-        triGlow = cache->AcquireImageList(kTriGlowFile, 0);
-        triHighlight = cache->AcquireImageList(kTriHighlightFile, 0);
-        triPieces = cache->AcquireImageList(kTriPiecesFile, 0);
-        triEye = cache->AcquireImageList(kTriEyeFile, 0);
-        drop = cache->AcquireImageList(kDropFile, 0);
-        gems = cache->AcquireImageList(kGemsFile, 0);
-        triFlip = cache->AcquireImageList(kTriFlipFile, 0);
-        fogStreak = cache->AcquireImage(kFogStreakFile, 0);
+        triSet = cache->HoldImageList(kTriSetFile, 0);
+        triGlow = cache->HoldImageList(kTriGlowFile, 0);
+        triHighlight = cache->HoldImageList(kTriHighlightFile, 0);
+        triPieces = cache->HoldImageList(kTriPiecesFile, 0);
+        triEye = cache->HoldImageList(kTriEyeFile, 0);
+        drop = cache->HoldImageList(kDropFile, 0);
+        gems = cache->HoldImageList(kGemsFile, 0);
+        triFlip = cache->HoldImageList(kTriFlipFile, 0);
+        fogStreak = cache->HoldImage(kFogStreakFile, 0);
     }
     alphaSet = VXReadAlphaMapList(kAlphaSetFile);
     gemsAlpha = VXReadAlphaMapList(kGemsAlphaFile);
@@ -54,17 +54,11 @@ bool MQPlayEffectResources::Load(bool reload) {
 }
 
 void MQPlayEffectResources::Unload() {
-    VXResourceCache* cache = VXGetResourceCache();
-    if (cache != nullptr) {
-        for (VXImageListEntry** list :
-             {&triSet, &triGlow, &triHighlight, &triPieces, &triEye, &drop, &gems, &triFlip}) {
-            if (*list != nullptr) cache->ReleaseImageList(*list);
-            *list = nullptr;
-        }
-        if (fogStreak != nullptr) cache->ReleaseImage(fogStreak);
+    for (VXImageListHandle* list :
+         {&triSet, &triGlow, &triHighlight, &triPieces, &triEye, &drop, &gems, &triFlip}) {
+        list->reset();
     }
-    triSet = triGlow = triHighlight = triPieces = triEye = drop = gems = triFlip = nullptr;
-    fogStreak = nullptr;
+    fogStreak.reset();
     alphaSet.clear();
     gemsAlpha.clear();
     triFlipAlpha.clear();

@@ -101,7 +101,21 @@ bool LoadFrames(VXFile& file, uint32_t flags, VXImageListEntry& entry) {
 
 } // namespace
 
+VXResourceCache::VXResourceCache() : self(std::make_shared<VXResourceCache*>(this)) {}
+
 VXResourceCache::~VXResourceCache() = default;
+
+VXImageHandle VXResourceCache::HoldImage(const std::string& fileName, uint32_t flags) {
+    return Hold(AcquireImage(fileName, flags));
+}
+
+VXImageListHandle VXResourceCache::HoldImageList(const std::string& fileName, uint32_t flags) {
+    return Hold(AcquireImageList(fileName, flags));
+}
+
+VXSoundHandle VXResourceCache::HoldSound(const std::string& fileName) {
+    return Hold(AcquireSound(fileName));
+}
 
 int32_t VXImageListEntry::AddFrame(const VXBitmap& bitmap) {
     VXScreen2D* screen = VXGetScreen();
@@ -232,7 +246,7 @@ VXImageListEntry* VXResourceCache::AcquireImageList(const std::string& fileName,
     }
 }
 
-void VXResourceCache::ReleaseImage(VXImageEntry* entry) {
+void VXResourceCache::Release(VXImageEntry* entry) {
     std::lock_guard<std::mutex> lock(mutex);
     if (entry == nullptr) return;
     auto found = FindEntry(images, entry);
@@ -242,7 +256,7 @@ void VXResourceCache::ReleaseImage(VXImageEntry* entry) {
     images.erase(found);
 }
 
-void VXResourceCache::ReleaseImageList(VXImageListEntry* entry) {
+void VXResourceCache::Release(VXImageListEntry* entry) {
     std::lock_guard<std::mutex> lock(mutex);
     if (entry == nullptr) return;
     auto found = FindEntry(imageLists, entry);

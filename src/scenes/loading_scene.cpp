@@ -6,7 +6,7 @@
 #include "engine/game.h"
 
 MQEntityLoadingSceneType::MQEntityLoadingSceneType(VXEntityDefinition& definition)
-    : VXEntity2DSceneType(definition) {
+    : VXEntityTypeOf(definition) {
     const size_t before = elements.size();
     ReadNamedElement("ProgressBar", definition, elements);
     if (elements.size() > before) {
@@ -16,10 +16,6 @@ MQEntityLoadingSceneType::MQEntityLoadingSceneType(VXEntityDefinition& definitio
         progressBarKey.position = record.position;
         progressBarKey.priority = record.priority;
     }
-}
-
-std::unique_ptr<VXEntityBase> MQEntityLoadingSceneType::CreateEntity() {
-    return std::make_unique<MQEntityLoadingScene>(this);
 }
 
 VXEntity2DGUIElement* MQEntityLoadingSceneType::GetProgressBar() {
@@ -64,8 +60,4 @@ bool MQEntityLoadingScene::Update(float elapsedMs) {
 
 bool MQEntityLoadingScene::OnMouseUp(const VXPoint& point, int32_t) {
     return VXEntity2DScene::OnMouseUp(point, 1);
-}
-
-std::unique_ptr<VXEntityBaseType> MQEntityLoadingScenePrototype::CreateType(VXEntityDefinition& definition) {
-    return std::make_unique<MQEntityLoadingSceneType>(definition);
 }

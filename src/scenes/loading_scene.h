@@ -9,11 +9,11 @@
 
 class VXGame;
 
-class MQEntityLoadingSceneType : public VXEntity2DSceneType {
+class MQEntityLoadingScene;
+
+class MQEntityLoadingSceneType : public VXEntityTypeOf<MQEntityLoadingScene, VXEntity2DSceneType> {
 public:
     explicit MQEntityLoadingSceneType(VXEntityDefinition& definition);
-
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
 
     // The "ProgressBar" element's entity, or null when it was not defined or did not load.
     VXEntity2DGUIElement* GetProgressBar();
@@ -44,9 +44,4 @@ public:
 private:
     float shown = 0.0f;        // fraction of the bar shown, 0..1; never moves down
     float speed = kStartSpeed; // rate towards the target, fraction per second
-};
-
-class MQEntityLoadingScenePrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override;
 };

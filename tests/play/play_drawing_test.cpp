@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/globals.h"
+#include "files/buffer.h"
+#include "files/file_system.h"
 #include "platform/headless/memory_screen.h"
 #include "play/play_effects.h"
+#include "render/image_writers.h"
 #include "resources/resource_cache.h"
+#include "support/memory_files.h"
 
 namespace {
 
@@ -50,14 +56,18 @@ protected:
         VXScreenSettings settings;
         ASSERT_TRUE(screen.Create(&settings, "play drawing"));
         // Kind 1 red, kind 2 green, kind 3 blue; up and down frames alike.
+        std::vector<VXBitmap> frames;
         for (uint16_t colour : {kRed, kRed, kGreen, kGreen, kBlue, kBlue})
-            ASSERT_GE(triSet.AddFrame(Solid(32, 28, colour)), 0);
-        resources.triSet = &triSet;
+            frames.push_back(Solid(32, 28, colour));
+        VXBuffer list;
+        ASSERT_TRUE(VXWriteImageList(list, frames));
+        auto files = std::make_unique<support::MemoryFileManager>();
+        files->Put("TriSet.img", list);
+        fileSystem.AddManager(std::move(files), "");
+        resources.triSet = cache.HoldImageList("TriSet.img", 0);
+        ASSERT_NE(resources.triSet, nullptr);
+        ASSERT_EQ(resources.triSet->GetFrameCount(), 6);
         screen.AddDirtyRect({0, 640, 0, 480}, true);
-    }
-    void TearDown() override {
-        // The lists are this test's, not the cache's.
-        resources.triSet = nullptr;
     }
 
     uint16_t Pixel(int32_t x, int32_t y) const {
@@ -67,7 +77,9 @@ protected:
     VXMemoryScreen2D screen;
     VXScopedGlobal<VXScreen2D> screenInstalled{&screen};
     VXScopedGlobal<VXResourceCache> noCache{nullptr};
-    VXImageListEntry triSet;
+    VXFileSystem fileSystem;
+    VXScopedFileSystem fileSystemInstalled{&fileSystem};
+    VXResourceCache cache; // not installed: only the triangle set comes from it
     MQPlayEffectResources resources;
     MQPlayEffects effects;
 };

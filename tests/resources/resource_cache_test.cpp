@@ -88,10 +88,10 @@ protected:
 };
 
 TEST_F(ResourceCacheTest, SpellingsOfOneNameShareAnEntryUntilTheLastRelease) {
-    VXImageEntry* first = cache.AcquireImage("Images/Gem.bmp", 0);
-    VXImageEntry* second = cache.AcquireImage("images/GEM.bmp", 0);
+    VXImageHandle first = cache.HoldImage("Images/Gem.bmp", 0);
+    VXImageHandle second = cache.HoldImage("images/GEM.bmp", 0);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(second, first);
+    EXPECT_EQ(second.get(), first.get());
     EXPECT_EQ(first->holders, 2);
     EXPECT_EQ(first->key, "IMAGES/GEM.BMP");
     EXPECT_EQ(first->width, 2u);
@@ -103,22 +103,47 @@ TEST_F(ResourceCacheTest, SpellingsOfOneNameShareAnEntryUntilTheLastRelease) {
     ASSERT_TRUE(screen.GetImageName(id, name));
     EXPECT_EQ(name, "Images/Gem.bmp");
 
-    cache.ReleaseImage(first);
+    first.reset();
+    EXPECT_EQ(first, nullptr);
     EXPECT_TRUE(screen.HasImage(id));
-    cache.ReleaseImage(first);
+    {
+        // A moved hold is let go once, by the handle it moved to.
+        VXImageHandle moved = std::move(second);
+        EXPECT_EQ(second, nullptr);
+        EXPECT_EQ(moved->holders, 1);
+    }
     EXPECT_FALSE(screen.HasImage(id));
-    // Released twice and gone: further releases of the stale pointer and of null are ignored.
-    cache.ReleaseImage(first);
-    cache.ReleaseImage(nullptr);
-    VXImageEntry stranger;
-    stranger.key = "IMAGES/GEM.BMP";
-    cache.ReleaseImage(&stranger);
+    // Gone: resetting empty handles releases nothing more.
+    first.reset();
+    second.reset();
 
-    VXImageEntry* again = cache.AcquireImage("Images/Gem.bmp", 0);
+    VXImageHandle again = cache.HoldImage("Images/Gem.bmp", 0);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->holders, 1);
     EXPECT_NE(again->imageId, id);
     EXPECT_EQ(files->opens["IMAGES/GEM.BMP"], 2);
+
+    // Assigning over a handle lets go of what it held.
+    VXImageHandle other = cache.HoldImage("Images/Gem.bmp", VXLOAD_MIRROR);
+    const int32_t otherId = other->imageId;
+    other = std::move(again);
+    EXPECT_FALSE(screen.HasImage(otherId));
+    EXPECT_TRUE(screen.HasImage(other->imageId));
+    EXPECT_EQ(other->holders, 1);
+}
+
+TEST_F(ResourceCacheTest, HandlesOutlivingTheirCacheLetGoOfNothing) {
+    VXImageHandle image;
+    int32_t id = -1;
+    {
+        VXResourceCache shortLived;
+        image = shortLived.HoldImage("Images/Gem.bmp", 0);
+        ASSERT_NE(image, nullptr);
+        id = image->imageId;
+    }
+    // The entry went with its cache, which leaves the screen's pictures alone.
+    image.reset();
+    EXPECT_TRUE(screen.HasImage(id));
 }
 
 TEST_F(ResourceCacheTest, FlagsSelectEntriesByKeySuffix) {
@@ -136,26 +161,28 @@ TEST_F(ResourceCacheTest, FlagsSelectEntriesByKeySuffix) {
         {VXLOAD_MIRROR | VXLOAD_FLIP | VXLOAD_HALVE_PALETTE | VXLOAD_DITHER, "IMAGES/GEM.BMP_H_V_HB",
          "GLYPHS.IMG_H_V_HB_D"},
     };
+    std::vector<VXImageHandle> images;
+    std::vector<VXImageListHandle> lists;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
-        VXImageEntry* image = cache.AcquireImage("Images/Gem.bmp", c.flags);
-        VXImageListEntry* list = cache.AcquireImageList("Glyphs.img", c.flags);
-        ASSERT_NE(image, nullptr);
-        ASSERT_NE(list, nullptr);
-        EXPECT_EQ(image->key, c.imageKey);
-        EXPECT_EQ(list->key, c.listKey);
+        images.push_back(cache.HoldImage("Images/Gem.bmp", c.flags));
+        lists.push_back(cache.HoldImageList("Glyphs.img", c.flags));
+        ASSERT_NE(images.back(), nullptr);
+        ASSERT_NE(lists.back(), nullptr);
+        EXPECT_EQ(images.back()->key, c.imageKey);
+        EXPECT_EQ(lists.back()->key, c.listKey);
     }
     // Plain and dithered images share the first entry; the lists keep separate ones.
-    VXImageEntry* plain = cache.AcquireImage("Images/Gem.bmp", 0);
+    VXImageHandle plain = cache.HoldImage("Images/Gem.bmp", 0);
     EXPECT_EQ(plain->holders, 3);
     EXPECT_EQ(plain->flags, 0u);
-    EXPECT_EQ(cache.AcquireImageList("Glyphs.img", 0)->holders, 2);
+    EXPECT_EQ(cache.HoldImageList("Glyphs.img", 0)->holders, 2);
 
     // The mirrored entry holds a mirrored picture.
     VXImage* straight = nullptr;
     VXImage* mirrored = nullptr;
     ASSERT_TRUE(screen.GetImage(plain->imageId, straight));
-    ASSERT_TRUE(screen.GetImage(cache.AcquireImage("images/gem.bmp", VXLOAD_MIRROR)->imageId, mirrored));
+    ASSERT_TRUE(screen.GetImage(cache.HoldImage("images/gem.bmp", VXLOAD_MIRROR)->imageId, mirrored));
     ASSERT_EQ(straight->pixels.size(), 2u);
     EXPECT_NE(straight->pixels[0], straight->pixels[1]);
     EXPECT_EQ(mirrored->pixels[0], straight->pixels[1]);
@@ -163,15 +190,19 @@ TEST_F(ResourceCacheTest, FlagsSelectEntriesByKeySuffix) {
 }
 
 TEST_F(ResourceCacheTest, PicturesLostWithTheScreenAreReadAgain) {
-    VXImageEntry* image = cache.AcquireImage("Images/Gem.bmp", 0);
-    VXImageListEntry* list = cache.AcquireImageList("Glyphs.img", 0);
+    VXImageHandle imageHandle = cache.HoldImage("Images/Gem.bmp", 0);
+    VXImageListHandle listHandle = cache.HoldImageList("Glyphs.img", 0);
+    VXImageEntry* image = imageHandle.get();
+    VXImageListEntry* list = listHandle.get();
     ASSERT_NE(image, nullptr);
     ASSERT_NE(list, nullptr);
     RecreateScreen();
     ASSERT_FALSE(screen.HasImage(image->imageId));
 
-    EXPECT_EQ(cache.AcquireImage("IMAGES/gem.bmp", 0), image);
-    EXPECT_EQ(cache.AcquireImageList("glyphs.img", 0), list);
+    VXImageHandle imageAgain = cache.HoldImage("IMAGES/gem.bmp", 0);
+    VXImageListHandle listAgain = cache.HoldImageList("glyphs.img", 0);
+    EXPECT_EQ(imageAgain.get(), image);
+    EXPECT_EQ(listAgain.get(), list);
     EXPECT_EQ(files->opens["IMAGES/GEM.BMP"], 2);
     EXPECT_EQ(files->opens["GLYPHS.IMG"], 2);
     EXPECT_EQ(image->holders, 2);
@@ -184,10 +215,11 @@ TEST_F(ResourceCacheTest, PicturesLostWithTheScreenAreReadAgain) {
     RecreateScreen();
     files->Clear();
     const int32_t staleId = image->imageId;
-    EXPECT_EQ(cache.AcquireImage("Images/Gem.bmp", 0), image);
+    VXImageHandle imageThird = cache.HoldImage("Images/Gem.bmp", 0);
+    EXPECT_EQ(imageThird.get(), image);
     EXPECT_EQ(image->imageId, staleId);
     EXPECT_EQ(image->holders, 3);
-    EXPECT_EQ(cache.AcquireImageList("Glyphs.img", 0), list);
+    EXPECT_EQ(cache.HoldImageList("Glyphs.img", 0).get(), list);
     EXPECT_EQ(LogText(), "Unable to Find Image Images/Gem.bmpUnable to Find Image Glyphs.img");
 }
 
@@ -198,13 +230,13 @@ TEST_F(ResourceCacheTest, FailuresGiveNullWithTheirLogLines) {
     files->Put("junk.bmp", junk);
     files->Put("junk.img", junk);
 
-    EXPECT_EQ(cache.AcquireImage("missing.bmp", 0), nullptr);
-    EXPECT_EQ(cache.AcquireImageList("missing.img", 0), nullptr);
-    EXPECT_EQ(cache.AcquireImage("junk.bmp", 0), nullptr); // a refused decode is silent
-    EXPECT_EQ(cache.AcquireImageList("junk.img", 0), nullptr);
-    EXPECT_EQ(cache.AcquireImage("throw.bmp", 0), nullptr);
-    EXPECT_EQ(cache.AcquireImageList("throw.img", 0), nullptr);
-    EXPECT_EQ(cache.AcquireImage("", 0), nullptr);
+    EXPECT_EQ(cache.HoldImage("missing.bmp", 0), nullptr);
+    EXPECT_EQ(cache.HoldImageList("missing.img", 0), nullptr);
+    EXPECT_EQ(cache.HoldImage("junk.bmp", 0), nullptr); // a refused decode is silent
+    EXPECT_EQ(cache.HoldImageList("junk.img", 0), nullptr);
+    EXPECT_EQ(cache.HoldImage("throw.bmp", 0), nullptr);
+    EXPECT_EQ(cache.HoldImageList("throw.img", 0), nullptr);
+    EXPECT_EQ(cache.HoldImage("", 0), nullptr);
     EXPECT_EQ(files->OpenCount(), 0u);
     EXPECT_EQ(LogText(), "Unable to open image: missing.bmp\n"
                          "Unable to open image list: missing.img\n"
@@ -212,11 +244,11 @@ TEST_F(ResourceCacheTest, FailuresGiveNullWithTheirLogLines) {
                          "An exception occured attempting to load image list: throw.img\n");
     {
         VXScopedGlobal<VXScreen2D> noScreen(nullptr);
-        EXPECT_EQ(cache.AcquireImage("Images/Gem.bmp", 0), nullptr);
-        EXPECT_EQ(cache.AcquireImageList("Glyphs.img", 0), nullptr);
+        EXPECT_EQ(cache.HoldImage("Images/Gem.bmp", 0), nullptr);
+        EXPECT_EQ(cache.HoldImageList("Glyphs.img", 0), nullptr);
     }
     // A failed load leaves no entry behind: the next attempt reads the file again.
-    EXPECT_EQ(cache.AcquireImage("junk.bmp", 0), nullptr);
+    EXPECT_EQ(cache.HoldImage("junk.bmp", 0), nullptr);
     EXPECT_EQ(files->opens["JUNK.BMP"], 2);
 }
 
@@ -240,7 +272,7 @@ TEST_F(ResourceCacheTest, ListFramesKeepTheirNamesAndFailedFramesStayInPlace) {
     bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(secondRecord), std::begin(bad), std::end(bad));
     files->Put("LIST.IMG", std::string(bytes.begin(), bytes.end()));
 
-    VXImageListEntry* list = cache.AcquireImageList("list.img", 0);
+    VXImageListHandle list = cache.HoldImageList("list.img", 0);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetFrameCount(), 3);
     EXPECT_EQ(list->names, (std::vector<std::string>{"zero", "bad", "two"}));
@@ -251,15 +283,13 @@ TEST_F(ResourceCacheTest, ListFramesKeepTheirNamesAndFailedFramesStayInPlace) {
     EXPECT_TRUE(screen.HasImage(list->imageIds[2]));
 
     const std::vector<int32_t> ids = list->imageIds;
-    cache.ReleaseImageList(list);
+    list.reset();
     EXPECT_FALSE(screen.HasImage(ids[0]));
     EXPECT_FALSE(screen.HasImage(ids[2]));
-    cache.ReleaseImageList(list);
-    cache.ReleaseImageList(nullptr);
 }
 
 TEST_F(ResourceCacheTest, AddedFramesGrowTheListOrAreRefused) {
-    VXImageListEntry* list = cache.AcquireImageList("Glyphs.img", 0);
+    VXImageListHandle list = cache.HoldImageList("Glyphs.img", 0);
     ASSERT_NE(list, nullptr);
     for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(list->AddFrame(Pixels24(1, 2)), 2 + i);
     EXPECT_GE(list->imageIds.capacity(), 14u);
@@ -281,25 +311,25 @@ TEST_F(ResourceCacheTest, AddedFramesGrowTheListOrAreRefused) {
     EXPECT_EQ(list->GetFrameCount(), 15);
 }
 
-TEST_F(ResourceCacheTest, SoundsAreSharedAndFreedOnceEvenWhenReleasedTooOften) {
+TEST_F(ResourceCacheTest, SoundsAreSharedAndFreedOnceWhenTheLastHolderLetsGo) {
     support::RecordingSoundManager sounds(nullptr, 5);
     VXScopedGlobal<VXSoundManager> soundScope(&sounds);
     VXBuffer wave;
     wave.WriteU32(1);
     files->Put("Sounds/Pickup.wav", wave);
 
-    VXSoundEntry* first = cache.AcquireSound("Sounds/Pickup.wav");
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(cache.AcquireSound("SOUNDS/pickup.WAV"), first);
+    VXSoundHandle first = cache.HoldSound("Sounds/Pickup.wav");
+    ASSERT_NE(first.get(), nullptr);
+    VXSoundHandle second = cache.HoldSound("SOUNDS/pickup.WAV");
+    EXPECT_EQ(second.get(), first.get());
     EXPECT_EQ(first->holders, 2);
-    cache.ReleaseSound(first);
+    first.reset();
     EXPECT_TRUE(sounds.freed.empty());
-    cache.ReleaseSound(first);
-    cache.ReleaseSound(first); // already removed and freed
-    cache.ReleaseSound(nullptr);
+    second.reset();
+    second.reset(); // holds nothing any more
     EXPECT_EQ(sounds.freed, std::vector<int32_t>{5});
 
-    EXPECT_EQ(cache.AcquireSound("Sounds/None.wav"), nullptr);
+    EXPECT_FALSE(cache.HoldSound("Sounds/None.wav"));
     EXPECT_EQ(LogText(), "Unable to open sound: Sounds/None.wav\n");
 }
 

@@ -32,18 +32,9 @@ public:
     int32_t sets = 0;
 };
 
-class BarProbeType : public VXEntity2DGUIElementType {
-public:
-    using VXEntity2DGUIElementType::VXEntity2DGUIElementType;
-    std::unique_ptr<VXEntityBase> CreateEntity() override { return std::make_unique<BarProbe>(this); }
-};
+using BarProbeType = VXEntityTypeOf<BarProbe, VXEntity2DGUIElementType>;
 
-class BarProbePrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override {
-        return std::make_unique<BarProbeType>(definition);
-    }
-};
+using BarProbePrototype = VXPrototypeOf<BarProbeType>;
 
 class LoadingSceneTest : public ::testing::Test {
 protected:
@@ -83,7 +74,7 @@ protected:
     VXScopedGlobal<VXScreen2D> installScreen{&screen};
     support::RecordingGame game;
     VXScopedGlobal<VXGame> installGame{&game};
-    MQEntityLoadingScenePrototype scenePrototype;
+    VXPrototypeOf<MQEntityLoadingSceneType> scenePrototype;
     BarProbePrototype barPrototype;
     VXEntityTypeRegistry registry;
     VXScopedGlobal<VXEntityTypeRegistry> installRegistry{&registry};

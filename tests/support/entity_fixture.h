@@ -50,7 +50,7 @@ public:
 
 // Answers the class codes it was made with and reads "value" (int) and "SubEnt" (reference), like a
 // real type class reads its keys in its constructor.
-class CountingType : public VXEntityBaseType {
+class CountingType : public VXEntityTypeOf<CountingEntity, VXEntityBaseType> {
 public:
     CountingType(VXEntityDefinition& definition, std::vector<uint32_t> codes, TypeLedger* ledger,
                  int32_t maker)
@@ -59,16 +59,6 @@ public:
         if (definition.FindKey("SubEnt")) definition.ReadEntityRef(&sub);
     }
     ~CountingType() override { ++ledger->destroyed; }
-    std::unique_ptr<VXEntityBase> CreateEntity() override { return std::make_unique<CountingEntity>(this); }
-    bool LoadResources(bool reload) override {
-        if (reload) UnloadResources();
-        if (!loaded) ++ledger->loads;
-        return VXEntityBaseType::LoadResources(reload);
-    }
-    bool UnloadResources() override {
-        if (loaded) ++ledger->unloads;
-        return VXEntityBaseType::UnloadResources();
-    }
     bool IsA(uint32_t classCode) override {
         return std::find(codes.begin(), codes.end(), classCode) != codes.end() ||
                VXEntityBaseType::IsA(classCode);
@@ -77,6 +67,10 @@ public:
     int32_t value = -1;
     VXEntityRef sub;
     int32_t maker; // which prototype made it
+
+protected:
+    void LoadTypeResources() override { ++ledger->loads; }
+    void UnloadTypeResources() override { ++ledger->unloads; }
 
 private:
     std::vector<uint32_t> codes;

@@ -58,13 +58,14 @@ inline SceneRecord& Record() {
     return record;
 }
 
-class PictureSceneType : public VXEntity2DSceneType {
+class PictureScene;
+
+class PictureSceneType : public VXEntityTypeOf<PictureScene, VXEntity2DSceneType> {
 public:
-    explicit PictureSceneType(VXEntityDefinition& definition) : VXEntity2DSceneType(definition) {
+    explicit PictureSceneType(VXEntityDefinition& definition) : VXEntityTypeOf(definition) {
         if (definition.FindKey("Tag")) definition.ReadInts(&tag, 1);
         if (definition.FindKey("Axis")) definition.ReadInts(&axis, 1);
     }
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
     int32_t tag = 0;  // 0: draws nothing
     int32_t axis = 0; // 0: pixels carry their row, 1: their column
 };
@@ -109,16 +110,7 @@ public:
     }
 };
 
-inline std::unique_ptr<VXEntityBase> PictureSceneType::CreateEntity() {
-    return std::make_unique<PictureScene>(this);
-}
-
-class PictureScenePrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override {
-        return std::make_unique<PictureSceneType>(definition);
-    }
-};
+using PictureScenePrototype = VXPrototypeOf<PictureSceneType>;
 
 // An MQGame with its registry made and the picture scenes defined: "old" and "new" (rows), "oldcols"
 // and "newcols" (columns) and "blank" (paints nothing). No window until OpenScreen.

@@ -22,17 +22,17 @@
 #include "support/definition_of.h"
 #include "support/draw_log.h"
 #include "support/fixed_glyph_text.h"
-#include "support/prototype_of.h"
 #include "support/scoped_log.h"
 
 using support::DrawLog; // probes log their "Name", tip texts "tip:" and their text
 
-class ProbeType : public VXEntity2DGUIElementType {
+class Probe;
+
+class ProbeType : public VXEntityTypeOf<Probe, VXEntity2DGUIElementType> {
 public:
-    explicit ProbeType(VXEntityDefinition& definition) : VXEntity2DGUIElementType(definition) {
+    explicit ProbeType(VXEntityDefinition& definition) : VXEntityTypeOf(definition) {
         if (definition.FindKey("Name")) definition.ReadString(&name);
     }
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
     std::string name;
 };
 
@@ -45,11 +45,7 @@ public:
     }
 };
 
-inline std::unique_ptr<VXEntityBase> ProbeType::CreateEntity() {
-    return std::make_unique<Probe>(this);
-}
-
-using ProbePrototype = support::PrototypeOf<ProbeType>;
+using ProbePrototype = VXPrototypeOf<ProbeType>;
 
 // A text element stand-in: 8 x 10 pixels per character.
 class TipText : public support::FixedGlyphText {
@@ -65,13 +61,9 @@ public:
     }
 };
 
-class TipTextType : public VXEntity2DGUIElementType {
-public:
-    using VXEntity2DGUIElementType::VXEntity2DGUIElementType;
-    std::unique_ptr<VXEntityBase> CreateEntity() override { return std::make_unique<TipText>(this); }
-};
+using TipTextType = VXEntityTypeOf<TipText, VXEntity2DGUIElementType>;
 
-using TipTextPrototype = support::PrototypeOf<TipTextType>;
+using TipTextPrototype = VXPrototypeOf<TipTextType>;
 
 // Counts the boxes alive, so tests see when the scene deletes closed dialogs.
 inline int32_t& LiveBoxes() {
@@ -106,16 +98,15 @@ public:
     std::vector<int32_t> keys;
 };
 
-class TestMessageBoxType : public VXEntityDialogBoxType {
+class TestMessageBoxType : public VXEntityTypeOf<TestMessageBox, VXEntityDialogBoxType> {
 public:
-    using VXEntityDialogBoxType::VXEntityDialogBoxType;
-    std::unique_ptr<VXEntityBase> CreateEntity() override { return std::make_unique<TestMessageBox>(this); }
+    using VXEntityTypeOf::VXEntityTypeOf;
     bool IsA(uint32_t classCode) override {
         return classCode == VXClassCode("MSGB") || VXEntityDialogBoxType::IsA(classCode);
     }
 };
 
-using TestMessageBoxPrototype = support::PrototypeOf<TestMessageBoxType>;
+using TestMessageBoxPrototype = VXPrototypeOf<TestMessageBoxType>;
 
 class GuiCoreTest : public ::testing::Test {
 protected:
@@ -153,13 +144,13 @@ protected:
     support::ScopedLog log;
     VXMemoryScreen2D screen;
     VXScopedGlobal<VXScreen2D> installScreen{&screen};
-    VXEntity2DGUIElementPrototype elementPrototype;
-    VXEntity2DScenePrototype scenePrototype;
-    VXEntityDialogBoxPrototype dialogPrototype;
+    VXPrototypeOf<VXEntity2DGUIElementType> elementPrototype;
+    VXPrototypeOf<VXEntity2DSceneType> scenePrototype;
+    VXPrototypeOf<VXEntityDialogBoxType> dialogPrototype;
     TestMessageBoxPrototype messageBoxPrototype;
-    VXEntityVectorFramePrototype vectorFramePrototype;
-    VXEntityDialogScenePrototype dialogScenePrototype;
-    VXEntityDialogFramePrototype framePrototype;
+    VXPrototypeOf<VXEntityVectorFrameType> vectorFramePrototype;
+    VXPrototypeOf<VXEntityDialogSceneType> dialogScenePrototype;
+    VXPrototypeOf<VXEntityDialogFrameType> framePrototype;
     ProbePrototype probePrototype;
     TipTextPrototype tipTextPrototype;
     VXEntityTypeRegistry registry;

@@ -44,17 +44,8 @@ public:
         return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;
     }
 };
-class ClickableType : public VXEntity2DGUIElementType {
-public:
-    using VXEntity2DGUIElementType::VXEntity2DGUIElementType;
-    std::unique_ptr<VXEntityBase> CreateEntity() override { return std::make_unique<ClickableElement>(this); }
-};
-class ClickablePrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override {
-        return std::make_unique<ClickableType>(definition);
-    }
-};
+using ClickableType = VXEntityTypeOf<ClickableElement, VXEntity2DGUIElementType>;
+using ClickablePrototype = VXPrototypeOf<ClickableType>;
 
 // The sounds the scene definition names, each its own file.
 inline std::string SoundKeys() {
@@ -160,13 +151,13 @@ protected:
     VXScopedFileSystem fileSystemInstalled{&fileSystem};
     VXScopedGlobal<VXResourceCache> cacheInstalled{&cache};
 
-    MQEntityGameScenePrototype scenePrototype;
-    VXEntity2DScenePrototype plainScenePrototype;
-    VXEntity2DGUIElementPrototype elementPrototype;
+    VXPrototypeOf<MQEntityGameSceneType> scenePrototype;
+    VXPrototypeOf<VXEntity2DSceneType> plainScenePrototype;
+    VXPrototypeOf<VXEntity2DGUIElementType> elementPrototype;
     ClickablePrototype clickablePrototype;
-    MQEntityAbacusPrototype abacusPrototype;
-    MQEntityMenuDoorPrototype doorPrototype;
-    VXEntityMessageBoxPrototype messageBoxPrototype;
+    VXPrototypeOf<MQEntityAbacusType> abacusPrototype;
+    VXPrototypeOf<MQEntityMenuDoorType> doorPrototype;
+    VXPrototypeOf<VXEntityMessageBoxType> messageBoxPrototype;
     std::unique_ptr<MQEntityGameScene> scene;
 };
 

@@ -107,8 +107,8 @@ protected:
     VXScopedFileSystem fileSystemInstalled{&fileSystem};
     VXScopedGlobal<VXResourceCache> cacheInstalled{&cache};
 
-    MQEntityAbacusPrototype abacusPrototype;
-    MQEntityMenuDoorPrototype doorPrototype;
+    VXPrototypeOf<MQEntityAbacusType> abacusPrototype;
+    VXPrototypeOf<MQEntityMenuDoorType> doorPrototype;
 };
 
 } // namespace playwidgets

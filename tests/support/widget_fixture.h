@@ -37,7 +37,6 @@
 #include "support/draw_log.h"
 #include "support/fixed_glyph_text.h"
 #include "support/memory_files.h"
-#include "support/prototype_of.h"
 #include "support/recording_sound.h"
 
 namespace guitest {
@@ -50,13 +49,14 @@ using support::DrawLog; // stand-in images log their type names
 using support::MemoryFileManager;
 
 // A stand-in image: "width" and "height" keys, answered as 769 / 770; records each draw.
-class FakeImageType : public VXEntity2DGUIElementType {
+class FakeImage;
+
+class FakeImageType : public VXEntityTypeOf<FakeImage, VXEntity2DGUIElementType> {
 public:
-    explicit FakeImageType(VXEntityDefinition& definition) : VXEntity2DGUIElementType(definition) {
+    explicit FakeImageType(VXEntityDefinition& definition) : VXEntityTypeOf(definition) {
         if (definition.FindKey("width")) definition.ReadInts(&width, 1);
         if (definition.FindKey("height")) definition.ReadInts(&height, 1);
     }
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
     int32_t width = 0;
     int32_t height = 0;
 };
@@ -80,17 +80,14 @@ public:
     }
 };
 
-inline std::unique_ptr<VXEntityBase> FakeImageType::CreateEntity() {
-    return std::make_unique<FakeImage>(this);
-}
-
-using FakeImagePrototype = support::PrototypeOf<FakeImageType>;
+using FakeImagePrototype = VXPrototypeOf<FakeImageType>;
 
 // A stand-in text for layout: answers 'TEXT', measures 7 pixels per character and 12 pixels high.
-class FakeTextType : public VXEntity2DGUIElementType {
+class FakeText;
+
+class FakeTextType : public VXEntityTypeOf<FakeText, VXEntity2DGUIElementType> {
 public:
-    explicit FakeTextType(VXEntityDefinition& definition) : VXEntity2DGUIElementType(definition) {}
-    std::unique_ptr<VXEntityBase> CreateEntity() override;
+    explicit FakeTextType(VXEntityDefinition& definition) : VXEntityTypeOf(definition) {}
     bool IsA(uint32_t classCode) override {
         return classCode == VXClassCode("TEXT") || VXEntity2DGUIElementType::IsA(classCode);
     }
@@ -106,11 +103,7 @@ public:
     }
 };
 
-inline std::unique_ptr<VXEntityBase> FakeTextType::CreateEntity() {
-    return std::make_unique<FakeText>(this);
-}
-
-using FakeTextPrototype = support::PrototypeOf<FakeTextType>;
+using FakeTextPrototype = VXPrototypeOf<FakeTextType>;
 
 // The bytes a writer put into a buffer.
 template <typename Write> std::string BytesOf(Write write) {
@@ -202,16 +195,16 @@ protected:
 
     FakeImagePrototype fakeImagePrototype;
     FakeTextPrototype fakeTextPrototype;
-    VXEntity2DGUISpritePrototype spritePrototype;
-    VXEntity2DGUIFontPrototype fontPrototype;
-    VXEntity2DGUITextPrototype textPrototype;
-    VXEntity2DGUIButtonPrototype buttonPrototype;
-    VXEntity2DGUIToggleButtonPrototype togglePrototype;
-    VXEntity2DGUICounterPrototype counterPrototype;
-    VXEntity2DGUIProgressBarPrototype progressPrototype;
-    VXEntityMessageBoxPrototype messagePrototype;
-    VXEntityInputBoxPrototype inputPrototype;
-    VXEntityVectorFramePrototype vectorFramePrototype;
+    VXPrototypeOf<VXEntity2DGUISpriteType> spritePrototype;
+    VXPrototypeOf<VXEntity2DGUIFontType> fontPrototype;
+    VXPrototypeOf<VXEntity2DGUITextType> textPrototype;
+    VXPrototypeOf<VXEntity2DGUIButtonType> buttonPrototype;
+    VXPrototypeOf<VXEntity2DGUIToggleButtonType> togglePrototype;
+    VXPrototypeOf<VXEntity2DGUICounterType> counterPrototype;
+    VXPrototypeOf<VXEntity2DGUIProgressBarType> progressPrototype;
+    VXPrototypeOf<VXEntityMessageBoxType> messagePrototype;
+    VXPrototypeOf<VXEntityInputBoxType> inputPrototype;
+    VXPrototypeOf<VXEntityVectorFrameType> vectorFramePrototype;
 };
 
 } // namespace guitest
