@@ -14,30 +14,17 @@
 
 namespace {
 
-class FuzzEntity : public VXEntityBase {
-public:
-    explicit FuzzEntity(VXEntityBaseType* type) : VXEntityBase(type) {}
-};
-
 // Reads a value and a nested reference, as real type classes do in their constructors.
-class FuzzType : public VXEntityBaseType {
+class FuzzType : public VXEntityTypeOf<VXEntityBase, VXEntityBaseType> {
 public:
     explicit FuzzType(VXEntityDefinition& definition) {
         if (definition.FindKey("value")) definition.ReadInts(&value, 1);
         if (definition.FindKey("SubEnt")) definition.ReadEntityRef(&sub);
     }
-    std::unique_ptr<VXEntityBase> CreateEntity() override { return std::make_unique<FuzzEntity>(this); }
 
 private:
     int32_t value = 0;
     VXEntityRef sub;
-};
-
-class FuzzPrototype : public VXEntityTypePrototype {
-public:
-    std::unique_ptr<VXEntityBaseType> CreateType(VXEntityDefinition& definition) override {
-        return std::make_unique<FuzzType>(definition);
-    }
 };
 
 const char* const kKeys[] = {"class", "type", "image", "value",      "SubEnt",
@@ -47,7 +34,7 @@ const VXEnumEntry kEnum[] = {{"left", 0}, {"centre", 1}, {"right", 2}};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static FuzzPrototype prototype;
+    static VXPrototypeOf<FuzzType> prototype;
     VXEntityTypeRegistry registry;
     registry.RegisterPrototype(&prototype, "sprite");
     VXScopedGlobal<VXEntityTypeRegistry> installed(&registry);

@@ -55,8 +55,9 @@ public:
 
     // Writes a new archive of the loose files root + name, in the order given, under the given names.
     // A name that cannot be opened is stored empty. 1 on success, 0 when the archive cannot be written.
-    int32_t WriteArchive(const std::string& archiveName, const std::vector<std::string>& fileNames,
-                         const Progress& progress = nullptr);
+    [[nodiscard]] int32_t WriteArchive(const std::string& archiveName,
+                                       const std::vector<std::string>& fileNames,
+                                       const Progress& progress = nullptr);
 
     bool IsOpen() const { return isOpen; }
     // Every directory entry in archive order, duplicates included; false for a closed or damaged archive.

@@ -30,7 +30,7 @@ public:
     virtual uint8_t* GetData() { return data.get(); }
     // Discards the old contents: a new block of newSize bytes of fillByte, position 0. False when out of
     // memory (the buffer is then empty with status 2).
-    virtual bool Allocate(uint32_t newSize, uint8_t fillByte);
+    [[nodiscard]] virtual bool Allocate(uint32_t newSize, uint8_t fillByte);
     virtual void Clear();
     // Enlarges the block keeping its bytes (the new ones are not cleared); the new size, or the old one
     // when the memory cannot be had.

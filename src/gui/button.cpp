@@ -23,10 +23,10 @@ bool LeftButtonHeld() {
 
 VXEntity2DGUIButtonType::VXEntity2DGUIButtonType(VXEntityDefinition& definition)
     : VXEntityTypeOf(definition) {
-    for (int32_t i = 0; i < kImageCount; ++i) {
+    for (size_t i = 0; i < kImageCount; ++i) {
         if (definition.FindKey(kImageKeys[i])) definition.ReadEntityRef(&imageRefs[i]);
     }
-    for (int32_t i = 0; i < kSoundCount; ++i) {
+    for (size_t i = 0; i < kSoundCount; ++i) {
         if (definition.FindKey(kSoundKeys[i])) definition.ReadString(&soundFiles[i]);
     }
     int32_t asFrame = 1;
@@ -40,7 +40,7 @@ VXEntity2DGUIButtonType::~VXEntity2DGUIButtonType() {
 
 void VXEntity2DGUIButtonType::LoadTypeResources() {
     VXEntityTypeRegistry* registry = VXGetTypeRegistry();
-    for (int32_t i = 0; i < kImageCount; ++i) {
+    for (size_t i = 0; i < kImageCount; ++i) {
         // Images are placed and faded with the button, so only GUI elements will do.
         if (images[i] == nullptr && registry != nullptr && !imageRefs[i].className.empty()) {
             images[i] =
@@ -48,7 +48,7 @@ void VXEntity2DGUIButtonType::LoadTypeResources() {
         }
     }
     VXResourceCache* cache = VXGetResourceCache();
-    for (int32_t i = 0; i < kSoundCount; ++i) {
+    for (size_t i = 0; i < kSoundCount; ++i) {
         if (sounds[i] == nullptr && cache != nullptr && !soundFiles[i].empty()) {
             sounds[i] = cache->HoldSound(soundFiles[i]);
         }

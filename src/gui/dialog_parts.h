@@ -23,7 +23,7 @@ public:
     void Load();
     void Unload();
     VXEntity2DGUIElement* Get(int32_t slot) const {
-        return slot >= 0 && slot < kCount ? parts[slot].get() : nullptr;
+        return slot >= 0 && slot < kCount ? parts[static_cast<size_t>(slot)].get() : nullptr;
     }
 
 private:
@@ -65,7 +65,7 @@ public:
     // Whether a part is drawn and can be clicked; every part unless a box says otherwise.
     virtual bool IsShown(int32_t slot) const;
 
-    VXPoint GetOffset(int32_t slot) const { return offsets[slot]; }
+    VXPoint GetOffset(int32_t slot) const { return offsets[static_cast<size_t>(slot)]; }
     int32_t GetButtonsWidth() const { return buttonsWidth; }
     int32_t GetButtonsHeight() const { return buttonsHeight; }
     VXEntityPartsDialogType* GetPartsType() const { return static_cast<VXEntityPartsDialogType*>(type); }

@@ -44,8 +44,7 @@ bool SameKey(const VXSceneElement& a, const VXSceneElement& b) {
 
 } // namespace
 
-MQEntityGameSceneType::MQEntityGameSceneType(VXEntityDefinition& definition)
-    : VXEntityTypeOf(definition) {
+MQEntityGameSceneType::MQEntityGameSceneType(VXEntityDefinition& definition) : VXEntityTypeOf(definition) {
     for (int32_t i = 0; i < MQGE_Count; ++i) {
         const std::string name = kElementNames[i];
         if (!definition.FindKey(name + "Ent")) continue;

@@ -186,8 +186,8 @@ private:
     std::unique_ptr<VXEntity2DGUIElement> scoreFont;
     std::array<std::string, MQGS_Count> soundFiles;
     std::array<VXSoundHandle, MQGS_Count> sounds; // held while loaded
-    std::vector<std::string> dripFiles;             // "Drip1", "Drip2", ... until one is missing
-    std::vector<VXSoundHandle> drips;               // held while loaded
+    std::vector<std::string> dripFiles;           // "Drip1", "Drip2", ... until one is missing
+    std::vector<VXSoundHandle> drips;             // held while loaded
     MQPlayEffectResources effectResources;
 };
 

@@ -226,8 +226,8 @@ void MQPlayRules::AddPoints(const std::vector<MQGroupCell>& group) {
         sumX += static_cast<float>(16 * cell.col + 16);
         sumY += static_cast<float>(kMQCellHeight * cell.row + 14);
     }
-    listener->GroupScored(sumX / static_cast<float>(n) + origin.x, sumY / static_cast<float>(n) + origin.y,
-                          points);
+    listener->GroupScored(sumX / static_cast<float>(n) + static_cast<float>(origin.x),
+                          sumY / static_cast<float>(n) + static_cast<float>(origin.y), points);
 }
 
 void MQPlayRules::CuttingStep(float elapsedMs) {

@@ -133,7 +133,7 @@ public:
     // 26
     virtual const VXDirtyRegion& GetDirtyRegion() { return dirtyRegion; }
     // 27: nests; info (may be null) describes the surface. False when there is no surface.
-    virtual bool Lock(VXLockInfo* info);
+    [[nodiscard]] virtual bool Lock(VXLockInfo* info);
     // 28: lock count - 1, not below 0. Always 1.
     virtual int32_t Unlock();
 

@@ -162,7 +162,7 @@ RunResult RunScript(const std::string& script, const RunSettings& settings = {})
     VXHeadlessBackEnd backEnd(std::move(options));
     run.exitCode = VXRunFrame(backEnd, [&]() -> std::unique_ptr<VXGame> {
         return std::make_unique<MarkerGame>(backEnd.GetVirtualClock(), run.record, settings.ignoreQuit,
-                                               settings.playSound);
+                                            settings.playSound);
     });
     run.report = backEnd.GetReport();
     run.endNanoseconds = backEnd.GetVirtualClock().GetNanoseconds();
