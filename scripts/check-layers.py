@@ -87,11 +87,11 @@ def symbols(library):
                          check=True).stdout
     defined, undefined = set(), set()
     for line in out.splitlines():
-        fields = line.rsplit(" ", 3)
-        if len(fields) < 2 or line.endswith(":"):
-            continue
+        line = line.rstrip()
+        if not line or line.endswith(":"):
+            continue  # an archive member's header
         # posix format: name type [value size]; the name may hold spaces, the type is one letter.
-        match = re.match(r"^(.*) ([A-Za-z]) ?[0-9a-f]* ?[0-9a-f]*$", line)
+        match = re.match(r"^(.*) ([A-Za-z])(?: [0-9a-f]+){0,2}$", line)
         if not match:
             continue
         name, kind = match.groups()
