@@ -260,7 +260,10 @@ std::string VXFormatSettingsTree(const VXSettingsTree& tree) {
             } else {
                 size_t length = value.bytes.size();
                 if (length > 0 && value.bytes[length - 1] == 0) --length;
-                text += "\"" + Escape(std::string(value.bytes.begin(), value.bytes.begin() + length), false) +
+                text += "\"" +
+                        Escape(std::string(value.bytes.begin(),
+                                           value.bytes.begin() + static_cast<std::ptrdiff_t>(length)),
+                               false) +
                         "\"";
             }
             text += "\n";

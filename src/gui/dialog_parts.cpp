@@ -14,7 +14,7 @@ constexpr int32_t kPropertyImageHeight = 770;
 } // namespace
 
 void VXDialogParts::Read(VXEntityDefinition& definition, const std::array<const char*, kCount>& keys) {
-    for (int32_t i = 0; i < kCount; ++i) {
+    for (size_t i = 0; i < kCount; ++i) {
         if (definition.FindKey(keys[i])) definition.ReadEntityRef(&refs[i]);
     }
 }
@@ -22,7 +22,7 @@ void VXDialogParts::Read(VXEntityDefinition& definition, const std::array<const 
 void VXDialogParts::Load() {
     VXEntityTypeRegistry* registry = VXGetTypeRegistry();
     if (registry == nullptr) return;
-    for (int32_t i = 0; i < kCount; ++i) {
+    for (size_t i = 0; i < kCount; ++i) {
         if (parts[i] != nullptr || refs[i].className.empty()) continue;
         parts[i] = VXEntityCast<VXEntity2DGUIElement>(registry->CreateEntity(refs[i], VXClassCode("GUIE")));
         if (parts[i] != nullptr) parts[i]->GetType()->LoadResources(false);
@@ -91,7 +91,8 @@ void VXEntityPartsDialog::Place(int32_t slot) {
     VXEntity2DGUIElement* part = GetPartsType()->GetPart(slot);
     if (part == nullptr) return;
     const VXPoint origin = GetClientOrigin();
-    part->SetPos({x + origin.x + offsets[slot].x, y + origin.y + offsets[slot].y});
+    part->SetPos({x + origin.x + offsets[static_cast<size_t>(slot)].x,
+                  y + origin.y + offsets[static_cast<size_t>(slot)].y});
 }
 
 bool VXEntityPartsDialog::Update(float elapsedMs) {
@@ -147,7 +148,7 @@ void VXEntityPartsDialog::PlaceButtons(int32_t first, int32_t last, int32_t boxW
     for (int32_t slot = first; slot <= last; ++slot) {
         VXEntity2DGUIElement* button = boxType->GetPart(slot);
         if (!IsShown(slot) || button == nullptr) continue;
-        offsets[slot] = {at, top};
+        offsets[static_cast<size_t>(slot)] = {at, top};
         at += VXPartWidth(button) + kGap;
     }
 }

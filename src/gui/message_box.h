@@ -43,7 +43,7 @@ public:
     void SetSize(int32_t newWidth, int32_t newHeight) override;
     bool OnMouseUp(const VXPoint& point, int32_t button) override;
     bool OnKeyDown(int32_t key) override;
-    bool IsShown(int32_t slot) const override { return shown[slot]; }
+    bool IsShown(int32_t slot) const override { return shown[static_cast<size_t>(slot)]; }
 
     void SetText(const std::string& newText);
     void SetButtons(int32_t flags);

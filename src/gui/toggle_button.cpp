@@ -14,7 +14,7 @@ VXEntity2DGUIToggleButtonType::VXEntity2DGUIToggleButtonType(VXEntityDefinition&
         stateCount = std::clamp(count, 0, kMaxStates);
     for (int32_t i = 0; i < stateCount; ++i) {
         if (definition.FindKey("Button" + std::to_string(i + 1) + "Ent"))
-            definition.ReadEntityRef(&buttonRefs[i]);
+            definition.ReadEntityRef(&buttonRefs[static_cast<size_t>(i)]);
     }
 }
 
@@ -23,7 +23,7 @@ VXEntity2DGUIToggleButton::VXEntity2DGUIToggleButton(VXEntityBaseType* type) : V
     VXEntityTypeRegistry* registry = VXGetTypeRegistry();
     if (registry == nullptr) return;
     for (int32_t i = 0; i < toggleType->GetStateCount(); ++i) {
-        buttons[i] = VXEntityCast<VXEntity2DGUIButton>(
+        buttons[static_cast<size_t>(i)] = VXEntityCast<VXEntity2DGUIButton>(
             registry->CreateEntity(toggleType->GetButtonRef(i), VXClassCode("BUTN")));
     }
 }
@@ -36,7 +36,7 @@ int32_t VXEntity2DGUIToggleButton::GetStateCount() const {
 
 VXEntity2DGUIButton* VXEntity2DGUIToggleButton::GetButton(int32_t which) const {
     if (which < 0 || which >= GetStateCount()) return nullptr;
-    return buttons[which].get();
+    return buttons[static_cast<size_t>(which)].get();
 }
 
 bool VXEntity2DGUIToggleButton::SetInt(int32_t id, int32_t value) {
@@ -60,7 +60,7 @@ bool VXEntity2DGUIToggleButton::GetUInt(int32_t id, uint32_t* out) {
 
 bool VXEntity2DGUIToggleButton::Update(float elapsedMs) {
     for (int32_t i = 0; i < GetStateCount(); ++i) {
-        VXEntity2DGUIButton* button = buttons[i].get();
+        VXEntity2DGUIButton* button = buttons[static_cast<size_t>(i)].get();
         if (button == nullptr) continue;
         button->SetPos({x, y});
         button->ResetHoverTime();

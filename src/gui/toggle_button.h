@@ -20,7 +20,7 @@ public:
     explicit VXEntity2DGUIToggleButtonType(VXEntityDefinition& definition);
 
     int32_t GetStateCount() const { return stateCount; }
-    const VXEntityRef& GetButtonRef(int32_t state) const { return buttonRefs[state]; }
+    const VXEntityRef& GetButtonRef(int32_t state) const { return buttonRefs[static_cast<size_t>(state)]; }
 
 private:
     int32_t stateCount = 0;                         // "NumStates", 0..8

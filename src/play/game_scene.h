@@ -163,7 +163,7 @@ public:
     bool PlayDrip(int32_t index);
     int32_t GetDripCount() const { return static_cast<int32_t>(dripFiles.size()); }
     // The cache entry of a sound (null when absent); lets tests tell sounds apart.
-    VXSoundEntry* GetSound(MQGameSound which) const { return sounds[which].get(); }
+    VXSoundEntry* GetSound(MQGameSound which) const { return sounds[static_cast<size_t>(which)].get(); }
     // The pictures of the effects and the board.
     MQPlayEffectResources& GetEffectResources() { return effectResources; }
 

@@ -45,7 +45,8 @@ bool VXMemoryScreen2D::Present() {
         const VXRect r = VXIntersectRect(dirtyRegion.rects[i], screen);
         if (r.IsEmpty()) continue;
         for (int32_t y = r.top; y < r.bottom; ++y) {
-            const size_t at = static_cast<size_t>(y) * width + r.left;
+            const size_t at =
+                static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(r.left);
             std::memcpy(presented.data() + at, surface.data() + at, static_cast<size_t>(r.Width()) * 2);
         }
     }
@@ -75,9 +76,9 @@ bool VXMemoryScreen2D::SaveScreenshot(const std::string& path) const {
     bitmap.data.resize(rowBytes * static_cast<size_t>(height));
     bitmap.rowStart.resize(static_cast<size_t>(height));
     for (int32_t y = 0; y < height; ++y) {
-        bitmap.rowStart[y] = static_cast<uint32_t>(rowBytes * y);
-        uint8_t* out = bitmap.data.data() + rowBytes * y;
-        const uint16_t* in = presented.data() + static_cast<size_t>(y) * width;
+        bitmap.rowStart[static_cast<size_t>(y)] = static_cast<uint32_t>(rowBytes * static_cast<size_t>(y));
+        uint8_t* out = bitmap.data.data() + rowBytes * static_cast<size_t>(y);
+        const uint16_t* in = presented.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
         for (int32_t x = 0; x < width; ++x, out += 3) {
             // Stored blue, green, red; the low bits repeat the high ones so white stays white.
             const uint32_t p = in[x];

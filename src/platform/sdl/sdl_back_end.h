@@ -22,9 +22,9 @@ public:
         windowHeight = heightPoints;
     }
     // Where settings and the data folders live; empty means the user's folders from the environment.
-    void SetFolders(std::string configBase, std::string dataBase) {
-        this->configBase = std::move(configBase);
-        this->dataBase = std::move(dataBase);
+    void SetFolders(std::string config, std::string data) {
+        configBase = std::move(config);
+        dataBase = std::move(data);
     }
     // Sound through SDL (default) or none at all.
     void UseSound(bool use) { soundEnabled = use; }

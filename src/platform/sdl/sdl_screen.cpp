@@ -201,7 +201,7 @@ bool VXSDLScreen2D::Present() {
         bool areaChanged = false;
         const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(uint16_t);
         for (int32_t y = top; y < bottom; ++y) {
-            const size_t at = static_cast<size_t>(y) * width + left;
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(left);
             if (std::memcmp(shown.data() + at, surface.data() + at, rowBytes) != 0) {
                 std::memcpy(shown.data() + at, surface.data() + at, rowBytes);
                 areaChanged = true;
@@ -209,7 +209,7 @@ bool VXSDLScreen2D::Present() {
         }
         if (!areaChanged && !forceRender) continue;
         const SDL_Rect area{left, top, right - left, bottom - top};
-        SDL_UpdateTexture(texture, &area, surface.data() + static_cast<size_t>(top) * width + left, pitch);
+        SDL_UpdateTexture(texture, &area, surface.data() + static_cast<ptrdiff_t>(top) * width + left, pitch);
         changed = true;
     }
     if (!changed) {

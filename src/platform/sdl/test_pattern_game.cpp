@@ -55,7 +55,7 @@ void VXTestPatternGame::DrawPattern(VXScreen2D& screen, const VXPoint& marker) {
     // Nested rectangles and a bevelled panel in bronze and teal.
     for (int32_t i = 0; i < 6; ++i) {
         screen.DrawRect(VXRect{120 + i * 8, 280 - i * 8, 170 + i * 8, 300 - i * 8},
-                        Rgb(200, 140 + i * 20, 60));
+                        Rgb(200, static_cast<uint32_t>(140 + i * 20), 60));
     }
     screen.DrawBevel(VXRect{320, 600, 170, 300}, Rgb(30, 100, 110), Rgb(120, 210, 210), Rgb(5, 30, 35));
     screen.FillRect(VXRect{360, 560, 210, 260}, VXColour::FromRGBA(240, 220, 180, 128));
