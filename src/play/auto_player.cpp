@@ -1,5 +1,7 @@
 #include "play/auto_player.h"
 
+#include "play/play_rules.h"
+
 #include <algorithm>
 
 namespace {
@@ -34,19 +36,8 @@ void DropStone(MQBoard& board, const FallingStone& stone, MQCascade& cascade) {
 
 } // namespace
 
-uint32_t MQLevelGoal(const MQBoard& start, int32_t difficulty, int32_t mode) {
-    uint32_t goal = 0;
-    if (difficulty == kMQDifficultyRandom) {
-        goal = start.EstimateObtainable();
-    } else {
-        const float share = difficulty == kMQDifficultyEasy     ? 0.5f
-                            : difficulty == kMQDifficultyMedium ? 0.85f
-                                                                : 1.0f;
-        const uint32_t t = static_cast<uint32_t>(static_cast<float>(start.CountTriangles()) * share);
-        goal = difficulty == kMQDifficultyMedium ? (t / 10) * 10 : (t / 10 + 1) * 10;
-    }
-    if (mode == kMQModeAction) goal = static_cast<uint32_t>(static_cast<float>(goal) * 0.75f);
-    return goal;
+uint32_t MQLevelGoal(const MQBoard& start, MQDifficulty difficulty, MQPlayMode mode) {
+    return MQPlayRules::GoalFor(start.CountTriangles(), start.EstimateObtainable(), mode, difficulty);
 }
 
 void MQFixBottomRow(MQBoard& board) {
@@ -209,9 +200,9 @@ bool MQApplyMove(MQBoard& board, const MQMove& move, MQCascade& cascade) {
     return true;
 }
 
-MQPlayResult MQPlayLevel(const MQBoard& start, int32_t difficulty, uint32_t maxMoves) {
+MQPlayResult MQPlayLevel(const MQBoard& start, MQDifficulty difficulty, uint32_t maxMoves) {
     MQPlayResult result;
-    result.goal = MQLevelGoal(start, difficulty, kMQModePuzzle);
+    result.goal = MQLevelGoal(start, difficulty, MQPlayMode::Puzzle);
     MQBoard board = start;
     MQFixBottomRow(board);
     result.cut = MQResolve(board).cut;

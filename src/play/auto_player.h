@@ -4,19 +4,13 @@
 // player on top of them. The level checker of the content pipeline and the tests play levels with it.
 
 #include "play/board.h"
+#include "play/play_mode.h"
 
 #include <cstdint>
 #include <vector>
 
-constexpr int32_t kMQModePuzzle = 0;
-constexpr int32_t kMQModeAction = 1;
-constexpr int32_t kMQDifficultyEasy = 0;
-constexpr int32_t kMQDifficultyMedium = 1;
-constexpr int32_t kMQDifficultyHard = 2;
-constexpr int32_t kMQDifficultyRandom = 3;
-
 // Triangles a level asks for, from its starting board (before the bottom row is fixed).
-uint32_t MQLevelGoal(const MQBoard& start, int32_t difficulty, int32_t mode);
+uint32_t MQLevelGoal(const MQBoard& start, MQDifficulty difficulty, MQPlayMode mode);
 
 // Puzzle mode fixes every occupied up triangle of the bottom row at level start.
 void MQFixBottomRow(MQBoard& board);
@@ -66,4 +60,4 @@ struct MQPlayResult {
 
 // Plays a level in Puzzle mode from its starting board until the goal is reached, no group is possible
 // any more, no move is found or maxMoves moves are made.
-MQPlayResult MQPlayLevel(const MQBoard& start, int32_t difficulty, uint32_t maxMoves);
+MQPlayResult MQPlayLevel(const MQBoard& start, MQDifficulty difficulty, uint32_t maxMoves);

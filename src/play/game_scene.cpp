@@ -184,7 +184,7 @@ bool MQEntityGameScene::Update(float elapsedMs) {
         if (state != MQGameState::Paused) {
             MQEffectTick tick;
             tick.elapsedMs = elapsedMs;
-            tick.mode = static_cast<int32_t>(mode);
+            tick.mode = mode;
             tick.detail = MQGetOptions().detail;
             tick.area = PlayArea();
             tick.board = &rules.GetBoard();

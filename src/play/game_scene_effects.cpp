@@ -56,7 +56,7 @@ MQPlayView MQEntityGameScene::View() {
     MQPlayView view;
     view.origin = {kPlayAreaX, kPlayAreaY};
     view.bottomTimerLength = rules.GetBottomTimerLength();
-    view.mode = static_cast<int32_t>(mode);
+    view.mode = mode;
     view.glow = effects.GetGlow();
     view.growing = rules.GetGrowing();
     view.falling = rules.GetFalling();

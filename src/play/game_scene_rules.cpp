@@ -58,7 +58,7 @@ void MQEntityGameScene::StoneLanded() {
 void MQEntityGameScene::StoneSplashed(float x, float y) {
     const bool puzzle = mode == MQPlayMode::Puzzle;
     if (puzzle) DisturbPool(x, 1.0f, 50.0f, false);
-    effects.SpawnSparks(x, y, static_cast<int32_t>(mode));
+    effects.SpawnSparks(x, y, mode);
     GetGameType()->PlaySound(puzzle ? MQGS_WaterSplashBig : MQGS_LavaSplash);
 }
 

@@ -109,7 +109,7 @@ void MQPlayEffects::DrawEffects(VXScreen2D& screen, const MQPlayEffectResources&
     }
     VXLockInfo info;
     const VXPixelFormat& format = screen.GetPixelFormat();
-    if (view.mode == 1 && !embers.empty() && screen.Lock(&info)) {
+    if (view.mode == MQPlayMode::Action && !embers.empty() && screen.Lock(&info)) {
         const auto& lava = res.splashColours[1];
         for (const MQEmber& e : embers) {
             const auto& c =
@@ -133,7 +133,7 @@ void MQPlayEffects::DrawEffects(VXScreen2D& screen, const MQPlayEffectResources&
     }
     if (view.drawPool) view.drawPool();
     if (!sparks.empty() && screen.Lock(&info)) {
-        const auto& colours = res.splashColours[view.mode == 1 ? 1 : 0];
+        const auto& colours = res.splashColours[view.mode == MQPlayMode::Action ? 1 : 0];
         for (const MQSpark& s : sparks) {
             const auto& c = colours[static_cast<size_t>(std::clamp(static_cast<int32_t>(s.life), 0, 255))];
             BlendPlus(info, format, static_cast<int32_t>(s.x), static_cast<int32_t>(s.y), Level(s.life),

@@ -16,7 +16,6 @@ constexpr float kDustGravity = 0.0004f;
 constexpr float kDripGravity = 0.001f;
 constexpr float kSparkLifeRate = 0.3f;
 constexpr float kSplashAmplitude = 30.0f;
-constexpr int32_t kModeAction = 1;
 
 // Removes the records the predicate picks, keeping the order of the others.
 template <typename T, typename Pred> void RemoveWhere(std::vector<T>& list, Pred pred) {
@@ -80,12 +79,12 @@ void MQPlayEffects::SpawnCut(float x, float y, bool up, int32_t kind, const MQEf
     Play(hooks, "Explode");
 }
 
-void MQPlayEffects::SpawnSparks(float x, float y, int32_t mode) {
+void MQPlayEffects::SpawnSparks(float x, float y, MQPlayMode mode) {
     VXRandom& random = VXGetRandom();
     for (int i = 0; i < 50; ++i) {
         const float angle = kPi / 2.0f + random.RandomSpread(kPi / 8.0f);
-        const float speed =
-            mode == kModeAction ? 0.1f + random.RandomSpread(0.05f) : 0.15f + random.RandomSpread(0.1f);
+        const float speed = mode == MQPlayMode::Action ? 0.1f + random.RandomSpread(0.05f)
+                                                       : 0.15f + random.RandomSpread(0.1f);
         sparks.push_back({x, y, std::cos(angle) * speed, -1.1f * std::sin(angle) * speed, 255.0f, 0.0f});
     }
 }
@@ -139,7 +138,7 @@ int32_t MQPlayEffects::Update(const MQEffectTick& tick, const MQEffectHooks& hoo
     const int32_t caught = UpdateJewels(tick, hooks);
     UpdateDrips(tick, hooks);
     UpdateMist(tick);
-    if (tick.mode == kModeAction) {
+    if (tick.mode == MQPlayMode::Action) {
         if (tick.detail != 0) SpawnEmbers(tick);
         UpdateEmbers(tick);
         UpdateDust(tick);
@@ -175,10 +174,11 @@ void MQPlayEffects::UpdateShards(const MQEffectTick& tick, const MQEffectHooks& 
     }
     RemoveWhere(shards, [&](const MQShard& s) { return s.x < left || s.x >= right || s.y > kShardFloorY; });
     for (const MQShard& s : landed) {
-        if (tick.mode != kModeAction && hooks.disturbHalf)
+        if (tick.mode != MQPlayMode::Action && hooks.disturbHalf)
             hooks.disturbHalf(s.x + 10.0f, s.y, kSplashAmplitude);
         SpawnSparks(s.x + 10.0f, s.y, tick.mode);
-        if (++shardsLanded % 3 == 0) Play(hooks, tick.mode == kModeAction ? "LavaSplash" : "WaterSplash");
+        if (++shardsLanded % 3 == 0)
+            Play(hooks, tick.mode == MQPlayMode::Action ? "LavaSplash" : "WaterSplash");
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "play/board.h"
+#include "play/play_mode.h"
 #include "render/types.h"
 #include "resources/resource_cache.h"
 
@@ -136,7 +137,7 @@ struct MQEffectHooks {
 // The inputs of one effects tick.
 struct MQEffectTick {
     float elapsedMs = 0.0f;
-    int32_t mode = 0;   // 0 Puzzle, 1 Action
+    MQPlayMode mode = MQPlayMode::Puzzle;
     int32_t detail = 2; // "Detail" 0..2
     MQPlayArea area;
     const MQBoard* board = nullptr;     // embers read the bottom-row timers; may be null
@@ -147,7 +148,7 @@ struct MQEffectTick {
 struct MQPlayView {
     VXPoint origin; // board origin on screen
     float bottomTimerLength = 20000.0f;
-    int32_t mode = 0;
+    MQPlayMode mode = MQPlayMode::Puzzle;
     float glow = 255.0f;
     std::span<const MQGrowingTriangle> growing;
     std::span<const MQPiece> falling;
@@ -166,7 +167,7 @@ public:
     // One cut triangle of kind 1-6: a jewel, three shards, 100 sparkles, "Explode".
     void SpawnCut(float x, float y, bool up, int32_t kind, const MQEffectHooks& hooks);
     void SpawnJewel(float x, float y, int32_t kind);
-    void SpawnSparks(float x, float y, int32_t mode);
+    void SpawnSparks(float x, float y, MQPlayMode mode);
     void SpawnDust(float cellLeft, float cellTop, bool up);
     void SpawnDrip(const MQPlayArea& area, uint32_t dripSoundCount);
     void SpawnMist(const MQPlayArea& area);

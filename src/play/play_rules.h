@@ -10,10 +10,8 @@
 
 #include "play/board.h"
 #include "play/play_effects.h"
+#include "play/play_mode.h"
 #include "render/types.h"
-
-enum class MQPlayMode : int32_t { Puzzle = 0, Action = 1 };
-enum class MQDifficulty : int32_t { Easy = 0, Medium = 1, Hard = 2, Random = 3 };
 
 // What the rules are busy with; the player moves only while they wait.
 enum class MQPlayPhase : int32_t {

@@ -343,13 +343,13 @@ TEST_F(PlayRun, PuzzleGameFromTheMenuWinsTheFirstLevelWithTheMouseAndStartsTheSe
     uint32_t scoreAfter = 0;
     std::array<int32_t, kMQBoardRows * kMQBoardCols> boardAfter{};
     std::array<int32_t, kMQBoardRows * kMQBoardCols> secondBoard{};
-    int32_t difficulty = -1;
-    int32_t mode = -1;
+    MQDifficulty difficulty = MQDifficulty::Random;
+    MQPlayMode mode = MQPlayMode::Action;
 
     StartFromMenu(player, MQGE_PuzzleBtn, MQDifficulty::Easy, true);
     player.Then(Do([&](MQEntityGameScene& scene) {
-        difficulty = static_cast<int32_t>(scene.GetDifficulty());
-        mode = static_cast<int32_t>(scene.GetMode());
+        difficulty = scene.GetDifficulty();
+        mode = scene.GetMode();
     }));
     // A few ticks into the first cut the jewels are on their way to the abacus.
     int32_t ticksSinceFirstJewel = -1;
@@ -378,8 +378,8 @@ TEST_F(PlayRun, PuzzleGameFromTheMenuWinsTheFirstLevelWithTheMouseAndStartsTheSe
     }));
     Run();
 
-    EXPECT_EQ(mode, kMQModePuzzle);
-    EXPECT_EQ(difficulty, kMQDifficultyEasy);
+    EXPECT_EQ(mode, MQPlayMode::Puzzle);
+    EXPECT_EQ(difficulty, MQDifficulty::Easy);
     EXPECT_EQ(record.liftsMissed, 0);
     EXPECT_EQ(record.dropsMissed, 0);
     EXPECT_FALSE(record.stuck);

@@ -67,17 +67,19 @@ TEST(AutoPlayerTest, GoalsFollowDifficultyAndMode) {
     board.SetKind(12, 0, kMQKindFixed); // fixed triangles are not counted
     ASSERT_EQ(board.CountTriangles(), 100u);
     struct Case {
-        int32_t difficulty, mode;
+        MQDifficulty difficulty;
+        MQPlayMode mode;
         uint32_t goal;
     };
     const Case cases[] = {
-        {kMQDifficultyEasy, kMQModePuzzle, 60},   {kMQDifficultyMedium, kMQModePuzzle, 80},
-        {kMQDifficultyHard, kMQModePuzzle, 110},  {kMQDifficultyEasy, kMQModeAction, 45},
-        {kMQDifficultyMedium, kMQModeAction, 60}, {kMQDifficultyHard, kMQModeAction, 82},
+        {MQDifficulty::Easy, MQPlayMode::Puzzle, 60},   {MQDifficulty::Medium, MQPlayMode::Puzzle, 80},
+        {MQDifficulty::Hard, MQPlayMode::Puzzle, 110},  {MQDifficulty::Easy, MQPlayMode::Action, 45},
+        {MQDifficulty::Medium, MQPlayMode::Action, 60}, {MQDifficulty::Hard, MQPlayMode::Action, 82},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MQLevelGoal(board, c.difficulty, c.mode), c.goal) << c.difficulty << c.mode;
-    EXPECT_EQ(MQLevelGoal(board, kMQDifficultyRandom, kMQModePuzzle), board.EstimateObtainable());
+        EXPECT_EQ(MQLevelGoal(board, c.difficulty, c.mode), c.goal)
+            << static_cast<int>(c.difficulty) << static_cast<int>(c.mode);
+    EXPECT_EQ(MQLevelGoal(board, MQDifficulty::Random, MQPlayMode::Puzzle), board.EstimateObtainable());
 }
 
 TEST(AutoPlayerTest, PuzzleFixesOnlyOccupiedBottomUpTriangles) {
@@ -114,7 +116,7 @@ TEST(AutoPlayerTest, PlayStopsWhenNoGroupIsPossible) {
     // Three of every colour: a goal of 10 that can never be reached.
     MQBoard board = Board(11, {"123456123456123456", kFloor});
     ASSERT_TRUE(board.NoGroupPossible(nullptr));
-    const MQPlayResult result = MQPlayLevel(board, kMQDifficultyMedium, 50);
+    const MQPlayResult result = MQPlayLevel(board, MQDifficulty::Medium, 50);
     EXPECT_EQ(result.goal, 10u);
     EXPECT_EQ(result.moves, 0u);
     EXPECT_FALSE(result.won);

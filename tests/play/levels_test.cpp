@@ -65,7 +65,7 @@ TEST(LevelsTest, ShippedLevelsLoadThroughTheArchiveStableAndWinnable) {
     for (size_t i = 0; i < boards.size(); ++i) {
         const MQBoard& board = boards[i];
         EXPECT_TRUE(MQIsStable(board)) << "level " << i + 1;
-        const MQPlayResult result = MQPlayLevel(board, kMQDifficultyMedium, 200);
+        const MQPlayResult result = MQPlayLevel(board, MQDifficulty::Medium, 200);
         EXPECT_TRUE(result.won) << "level " << i + 1 << ": cut " << result.cut << " of " << result.goal;
         EXPECT_GT(result.goal, 0u);
         EXPECT_GE(result.moves, 1u) << "level " << i + 1;

@@ -29,7 +29,7 @@ struct Recorder {
     }
 };
 
-MQEffectTick Tick(float ms, int32_t mode = 0, MQPlayArea area = kArea) {
+MQEffectTick Tick(float ms, MQPlayMode mode = MQPlayMode::Puzzle, MQPlayArea area = kArea) {
     MQEffectTick tick;
     tick.elapsedMs = ms;
     tick.mode = mode;
@@ -105,11 +105,12 @@ TEST_F(PlayEffectsTest, CutSpawnsJewelShardsSparklesAndExplodes) {
 
 TEST_F(PlayEffectsTest, EveryThirdShardReachingTheFloorSplashesAudibly) {
     struct Case {
-        int32_t mode;
+        MQPlayMode mode;
         const char* sound;
         size_t disturbances;
     };
-    for (const Case& c : {Case{0, "WaterSplash", 7}, Case{1, "LavaSplash", 0}}) {
+    for (const Case& c :
+         {Case{MQPlayMode::Puzzle, "WaterSplash", 7}, Case{MQPlayMode::Action, "LavaSplash", 0}}) {
         SCOPED_TRACE(c.sound);
         MQPlayEffects local;
         Recorder rec;
@@ -137,7 +138,7 @@ TEST_F(PlayEffectsTest, ShardsLeavingSidewaysVanishSilently) {
 }
 
 TEST_F(PlayEffectsTest, SparksLiveFor850Milliseconds) {
-    effects.SpawnSparks(320, 300, 0);
+    effects.SpawnSparks(320, 300, MQPlayMode::Puzzle);
     ASSERT_EQ(effects.sparks.size(), 50u);
     for (const MQSpark& s : effects.sparks) EXPECT_LT(s.vy, 0.0f) << "thrown up out of the pool";
     const MQEffectHooks hooks = recorder.Hooks();
@@ -155,7 +156,7 @@ TEST_F(PlayEffectsTest, ParticlesOutsideThePlayAreaAreRemoved) {
     effects.sparkles.push_back({99.0f, 200.0f, 0.0f, 0.0f, 255.0f, 30.0f});
     effects.sparkles.push_back({300.0f, 430.0f, 0.0f, 0.0f, 255.0f, 30.0f});
     effects.sparkles.push_back({300.0f, 200.0f, 0.0f, 0.0f, 255.0f, 30.0f});
-    effects.Update(Tick(1.0f, 0, area), recorder.Hooks());
+    effects.Update(Tick(1.0f, MQPlayMode::Puzzle, area), recorder.Hooks());
     ASSERT_EQ(effects.sparks.size(), 1u);
     EXPECT_EQ(effects.sparks[0].x, 300.0f);
     ASSERT_EQ(effects.sparkles.size(), 1u);
@@ -190,7 +191,7 @@ TEST_F(PlayEffectsTest, ActionEmbersFollowTheCrumblingTimers) {
     board.SetKind(12, 5, 1);
     board.At(12, 5)->timer = 1000.0f; // almost gone: three a tick
     board.SetKind(12, 7, 1);          // no timer: none
-    MQEffectTick tick = Tick(10.0f, 1);
+    MQEffectTick tick = Tick(10.0f, MQPlayMode::Action);
     tick.board = &board;
     tick.detail = 1;
     effects.Update(tick, recorder.Hooks());
@@ -204,7 +205,7 @@ TEST_F(PlayEffectsTest, ActionEmbersFollowTheCrumblingTimers) {
     effects.embers.clear();
     effects.Update(tick, recorder.Hooks());
     EXPECT_TRUE(effects.embers.empty()) << "no embers at low detail";
-    tick.mode = 0;
+    tick.mode = MQPlayMode::Puzzle;
     tick.detail = 2;
     effects.Update(tick, recorder.Hooks());
     EXPECT_TRUE(effects.embers.empty()) << "none in Puzzle";
@@ -220,13 +221,13 @@ TEST_F(PlayEffectsTest, DustWaitsThenFallsIntoThePool) {
             << "inside the up triangle";
     }
     const std::vector<MQDust> before = effects.dust;
-    effects.Update(Tick(10.0f, 1), recorder.Hooks());
+    effects.Update(Tick(10.0f, MQPlayMode::Action), recorder.Hooks());
     for (size_t i = 0; i < effects.dust.size() && i < before.size(); ++i) {
         if (before[i].delay >= 10.0f) {
             EXPECT_EQ(effects.dust[i].y, before[i].y) << "still waiting";
         }
     }
-    for (int i = 0; i < 200; ++i) effects.Update(Tick(10.0f, 1), recorder.Hooks());
+    for (int i = 0; i < 200; ++i) effects.Update(Tick(10.0f, MQPlayMode::Action), recorder.Hooks());
     EXPECT_TRUE(effects.dust.empty());
 }
 

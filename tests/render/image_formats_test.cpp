@@ -31,8 +31,8 @@ struct Bytes {
 
 std::unique_ptr<VXBuffer> MakeBuffer(const std::vector<uint8_t>& bytes) {
     auto buffer = std::make_unique<VXBuffer>();
-    buffer->Allocate(static_cast<uint32_t>(bytes.size()), 0);
-    if (!bytes.empty()) std::memcpy(buffer->GetData(), bytes.data(), bytes.size());
+    if (buffer->Allocate(static_cast<uint32_t>(bytes.size()), 0) && !bytes.empty())
+        std::memcpy(buffer->GetData(), bytes.data(), bytes.size());
     return buffer;
 }
 

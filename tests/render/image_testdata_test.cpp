@@ -24,8 +24,8 @@ std::unique_ptr<VXBuffer> ReadFile(const std::string& path) {
     EXPECT_TRUE(in.good()) << path;
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto buffer = std::make_unique<VXBuffer>();
-    buffer->Allocate(static_cast<uint32_t>(bytes.size()), 0);
-    if (!bytes.empty()) std::memcpy(buffer->GetData(), bytes.data(), bytes.size());
+    if (buffer->Allocate(static_cast<uint32_t>(bytes.size()), 0) && !bytes.empty())
+        std::memcpy(buffer->GetData(), bytes.data(), bytes.size());
     return buffer;
 }
 

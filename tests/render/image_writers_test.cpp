@@ -14,8 +14,7 @@ namespace {
 // The written bytes alone, as a reader would get them from a file.
 std::unique_ptr<VXBuffer> Written(VXBuffer& out) {
     auto in = std::make_unique<VXBuffer>();
-    in->Allocate(out.Tell(), 0);
-    if (out.Tell() > 0) std::memcpy(in->GetData(), out.GetData(), out.Tell());
+    if (in->Allocate(out.Tell(), 0) && out.Tell() > 0) std::memcpy(in->GetData(), out.GetData(), out.Tell());
     return in;
 }
 

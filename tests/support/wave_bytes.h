@@ -65,8 +65,8 @@ inline std::vector<uint8_t> PcmWave(uint16_t channels, uint16_t bits, uint32_t r
 
 inline std::unique_ptr<VXBuffer> BufferOf(const std::vector<uint8_t>& bytes) {
     auto buffer = std::make_unique<VXBuffer>();
-    buffer->Allocate(static_cast<uint32_t>(bytes.size()), 0);
-    if (!bytes.empty()) std::memcpy(buffer->GetData(), bytes.data(), bytes.size());
+    if (buffer->Allocate(static_cast<uint32_t>(bytes.size()), 0) && !bytes.empty())
+        std::memcpy(buffer->GetData(), bytes.data(), bytes.size());
     return buffer;
 }
 

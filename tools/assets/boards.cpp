@@ -31,7 +31,7 @@ public:
         if (fileName != name || open) return nullptr;
         open = std::make_unique<VXBuffer>();
         if (!bytes.empty()) {
-            open->Allocate(static_cast<uint32_t>(bytes.size()), 0);
+            if (!open->Allocate(static_cast<uint32_t>(bytes.size()), 0)) return nullptr;
             std::copy(bytes.begin(), bytes.end(), open->GetData());
         }
         return open.get();
