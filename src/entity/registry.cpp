@@ -78,6 +78,7 @@ bool VXEntityTypeRegistry::LoadDefinitionFile(const std::string& fileName) {
     if (found.empty()) return false;
     VXEntityDefinition definition;
     if (!LoadDefinition(*fileSystem, found.front(), definition)) return false;
+    filesRead.insert(found.front());
     DefineType(definition, false);
     return true;
 }
@@ -89,8 +90,11 @@ bool VXEntityTypeRegistry::LoadAllDefinitionFiles() {
     if (progress.total != nullptr) progress.total->store(static_cast<int32_t>(found.size() * 2));
     if (progress.count != nullptr) progress.count->store(0);
     for (const std::string& name : found) {
+        // A file read on its own before (the loading scene's, read first so it can show) is not read
+        // again: its types are defined already and would only be refused as duplicates.
         VXEntityDefinition definition;
-        if (LoadDefinition(*fileSystem, name, definition)) DefineType(definition, false);
+        if (filesRead.insert(name).second && LoadDefinition(*fileSystem, name, definition))
+            DefineType(definition, false);
         AddToCount(1);
     }
     return true;
@@ -127,6 +131,7 @@ std::unique_ptr<VXEntityBase> VXEntityTypeRegistry::CreateEntity(const VXEntityR
 
 void VXEntityTypeRegistry::Clear() {
     prototypes.clear();
+    filesRead.clear();
     // One at a time, so a type that touches the registry while unloading never sees a deleted type.
     while (!types.empty()) {
         auto first = types.begin();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "entity/entity.h"
@@ -55,5 +56,6 @@ private:
     std::map<std::string, VXEntityTypePrototype*> prototypes;       // by class name; not owned
     std::map<std::string, std::unique_ptr<VXEntityBaseType>> types; // by "className|typeName"; owned
     int32_t definedCount = 0;                                       // types defined so far; names "Anon<N>"
-    VXLoadingProgress progress;                                     // where progress goes; not owned
+    std::set<std::string> filesRead; // definition files already read, as the file system named them
+    VXLoadingProgress progress;      // where progress goes; not owned
 };

@@ -146,6 +146,10 @@ TEST_F(StartUpRun, LoadsThenCurlsIntoThePlaySceneAndKeepsTheSoundOptionForTheNex
     EXPECT_FALSE(soundAfterF5);
     EXPECT_EQ(MQGetOptions().soundOn, 0);
 
+    // A clean start defines every type once: the loading scene's file, read first, is not read again.
+    const std::string log = settingsDir.Read("Harrowfen/Tessarine/log.txt");
+    EXPECT_EQ(log.find("already defined"), std::string::npos) << log;
+
     // Written at exit ...
     {
         VXFileSettingsManager stored("Harrowfen", "Tessarine", settingsDir.Path(), settingsDir.Path());

@@ -272,6 +272,22 @@ TEST_F(RegistryFileTest, LoadDefinitionFileSearchesEveryFolder) {
     EXPECT_EQ(registry.GetTypeCount(), 1u);
 }
 
+TEST_F(RegistryFileTest, TheSweepSkipsAFileReadAloneButStillRefusesRealDuplicates) {
+    Mount({{"scenes\\LoadingScene.ent", "class sprite\ntype MQLoadingScene\n"},
+           {"Arrow.ent", "class sprite\ntype Arrow\n"},
+           {"gui\\Arrow.ent", "class sprite\ntype Arrow\n"}});
+    std::atomic<int32_t> total{0}, count{0};
+    registry.SetLoadingProgress({&total, &count});
+    ASSERT_TRUE(registry.LoadDefinitionFile("LoadingScene.ent"));
+
+    EXPECT_TRUE(registry.LoadAllDefinitionFiles());
+
+    EXPECT_EQ(count.load(), 3); // the skipped file still counts towards the progress
+    EXPECT_NE(registry.FindType("sprite", "MQLoadingScene"), nullptr);
+    EXPECT_EQ(memory->opens["scenes\\LoadingScene.ent"], 1);
+    EXPECT_EQ(log.Text(), "sprite|Arrow - already defined.\n");
+}
+
 TEST(RegistryWithoutFilesTest, LoadAllDefinitionFilesWithoutAFileSystemReportsNothingFound) {
     VXScopedFileSystem none(nullptr);
     VXEntityTypeRegistry registry;
