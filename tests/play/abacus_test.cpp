@@ -13,7 +13,7 @@ constexpr int32_t kTop = 50;
 // The frame's first ten columns are the transparent key.
 std::string FramePicture() {
     return FileOf(
-        Picture(150, 135, [](uint32_t col, uint32_t) { return col < 10 ? uint16_t{0} : kFrameColour; }));
+        PictureOf(150, 135, [](uint32_t col, uint32_t) { return col < 10 ? uint16_t{0} : kFrameColour; }));
 }
 
 class AbacusTest : public PlayWidgetTest {
@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         files = {{MQEntityAbacusType::kFrameFile, FramePicture()},
                  {MQEntityAbacusType::kBeadFile,
-                  FileOf(Picture(2, 6, [](uint32_t, uint32_t) { return kBeadColour; }))}};
+                  FileOf(PictureOf(2, 6, [](uint32_t, uint32_t) { return kBeadColour; }))}};
         definitions = {"class MQAbacus\ntype Abacus\n"};
         Start();
         abacus = Make<MQEntityAbacus>("MQAbacus", "Abacus");

@@ -17,7 +17,7 @@ uint16_t RowColour(int32_t row) {
 class MenuDoorTest : public PlayWidgetTest {
 protected:
     void SetUp() override {
-        files = {{"door.bmp", FileOf(Picture(4, kHeight, [](uint32_t, uint32_t row) {
+        files = {{"door.bmp", FileOf(PictureOf(4, kHeight, [](uint32_t, uint32_t row) {
                       return RowColour(static_cast<int32_t>(row));
                   }))}};
         definitions = {"class MQMenuDoor\ntype Door\nimage door.bmp\n", "class MQMenuDoor\ntype Bare\n"};

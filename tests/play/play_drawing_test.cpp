@@ -12,6 +12,7 @@
 #include "play/play_effects.h"
 #include "render/image_writers.h"
 #include "resources/resource_cache.h"
+#include "support/bitmaps.h"
 #include "support/memory_files.h"
 
 namespace {
@@ -19,21 +20,6 @@ namespace {
 constexpr uint16_t kRed = 31 << 10;
 constexpr uint16_t kGreen = 31 << 5;
 constexpr uint16_t kBlue = 31;
-
-VXBitmap Solid(uint32_t width, uint32_t height, uint16_t pixel) {
-    VXBitmap bitmap;
-    bitmap.bitsPerPixel = 15;
-    bitmap.width = width;
-    bitmap.height = height;
-    for (uint32_t row = 0; row < height; ++row) {
-        bitmap.rowStart.push_back(static_cast<uint32_t>(bitmap.data.size()));
-        for (uint32_t col = 0; col < width; ++col) {
-            bitmap.data.push_back(static_cast<uint8_t>(pixel & 0xFF));
-            bitmap.data.push_back(static_cast<uint8_t>(pixel >> 8));
-        }
-    }
-    return bitmap;
-}
 
 // Opaque inside the triangle, clear outside: apex at the top for up cells, at the bottom for down cells.
 VXBitmap TriangleMap(bool up) {
@@ -58,7 +44,7 @@ protected:
         // Kind 1 red, kind 2 green, kind 3 blue; up and down frames alike.
         std::vector<VXBitmap> frames;
         for (uint16_t colour : {kRed, kRed, kGreen, kGreen, kBlue, kBlue})
-            frames.push_back(Solid(32, 28, colour));
+            frames.push_back(support::SolidBitmap(32, 28, colour));
         VXBuffer list;
         ASSERT_TRUE(VXWriteImageList(list, frames));
         auto files = std::make_unique<support::MemoryFileManager>();

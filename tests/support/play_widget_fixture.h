@@ -20,27 +20,12 @@
 #include "play/menu_door.h"
 #include "render/image_writers.h"
 #include "resources/resource_cache.h"
+#include "support/bitmaps.h"
 #include "support/entity_fixture.h"
 
 namespace playwidgets {
 
-// A 15-bit picture whose pixel (col, row) is colourOf(col, row).
-inline VXBitmap Picture(uint32_t width, uint32_t height,
-                        const std::function<uint16_t(uint32_t, uint32_t)>& colourOf) {
-    VXBitmap bitmap;
-    bitmap.bitsPerPixel = 15;
-    bitmap.width = width;
-    bitmap.height = height;
-    for (uint32_t row = 0; row < height; ++row) {
-        bitmap.rowStart.push_back(static_cast<uint32_t>(bitmap.data.size()));
-        for (uint32_t col = 0; col < width; ++col) {
-            const uint16_t pixel = colourOf(col, row);
-            bitmap.data.push_back(static_cast<uint8_t>(pixel & 0xFF));
-            bitmap.data.push_back(static_cast<uint8_t>(pixel >> 8));
-        }
-    }
-    return bitmap;
-}
+using support::PictureOf;
 
 // An 8-bit alpha map with a grey palette whose value at (col, row) is alphaOf(col, row).
 inline VXBitmap AlphaPicture(uint32_t width, uint32_t height,

@@ -33,6 +33,7 @@
 #include "render/image_writers.h"
 #include "resources/resource_cache.h"
 #include "sound/sound_manager.h"
+#include "support/bitmaps.h"
 #include "support/definition_of.h"
 #include "support/draw_log.h"
 #include "support/fixed_glyph_text.h"
@@ -115,22 +116,7 @@ template <typename Write> std::string BytesOf(Write write) {
     return bytes;
 }
 
-// A 15-bit bitmap whose every pixel is `pixel` (5-5-5) .
-inline VXBitmap SolidBitmap(uint32_t width, uint32_t height, uint16_t pixel, const std::string& name = "") {
-    VXBitmap bitmap;
-    bitmap.bitsPerPixel = 15;
-    bitmap.width = width;
-    bitmap.height = height;
-    bitmap.name = name;
-    for (uint32_t row = 0; row < height; ++row) {
-        bitmap.rowStart.push_back(static_cast<uint32_t>(bitmap.data.size()));
-        for (uint32_t col = 0; col < width; ++col) {
-            bitmap.data.push_back(static_cast<uint8_t>(pixel & 0xFF));
-            bitmap.data.push_back(static_cast<uint8_t>(pixel >> 8));
-        }
-    }
-    return bitmap;
-}
+using support::SolidBitmap;
 
 class WidgetTest : public ::testing::Test {
 protected:
