@@ -127,14 +127,11 @@ protected:
     }
     ~GuiCoreTest() override { VXMouse() = VXMouseState(); }
 
-    VXEntityBaseType* Define(const std::string& text) {
-        VXEntityDefinition definition = support::DefinitionOf(text);
-        return registry.DefineType(definition, false);
-    }
+    VXEntityBaseType* Define(const std::string& text) { return support::DefineFrom(registry, text); }
     template <typename T>
     std::unique_ptr<T> Create(const std::string& className, const std::string& typeName,
                               const char (&code)[5]) {
-        return VXEntityCast<T>(registry.CreateEntity(className, typeName, VXClassCode(code)));
+        return support::CreateAs<T>(registry, className, typeName, code);
     }
     std::unique_ptr<VXEntity2DScene> MakeScene(const std::string& definitionText) {
         if (Define(definitionText) == nullptr) return nullptr;

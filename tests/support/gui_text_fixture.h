@@ -122,14 +122,11 @@ protected:
             nullptr);
     }
 
-    VXEntityBaseType* Define(const std::string& text) {
-        VXEntityDefinition definition = support::DefinitionOf(text);
-        return registry.DefineType(definition, false);
-    }
+    VXEntityBaseType* Define(const std::string& text) { return support::DefineFrom(registry, text); }
     template <typename T>
     std::unique_ptr<T> Create(const std::string& className, const std::string& typeName,
                               const char (&code)[5]) {
-        return VXEntityCast<T>(registry.CreateEntity(className, typeName, VXClassCode(code)));
+        return support::CreateAs<T>(registry, className, typeName, code);
     }
 
     uint16_t Pixel(int32_t x, int32_t y) const {
