@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <list>
 #include <numbers>
 #include <system_error>
@@ -64,17 +65,29 @@ bool MQGame::Init() {
     MQOptions& options = MQGetOptions();
     if (VXSettingsManager* settings = VXGetSettings())
         MQLoadOptions(*settings, options, MQGetLastHighScoreName());
+    storedFullScreen = options.fullScreen;
     displaySettings = VXScreenSettings{};
     displaySettings.fullScreen = fullScreenOverride.value_or(options.fullScreen != 0);
 
-    if (VXFileSystem* fileSystem = VXGetFileSystem()) MountArchives(*fileSystem);
+    std::vector<std::string> damagedArchives;
+    if (VXFileSystem* fileSystem = VXGetFileSystem()) damagedArchives = MountArchives(*fileSystem);
 
     CreateRegistry();
     registry->SetLoadingProgress({&loadingTotal, &loadingCount});
-    if (!registry->LoadDefinitionFile("LoadingScene.ent")) Log("Cannot read %s\n", "LoadingScene.ent");
+    if (!registry->LoadDefinitionFile("LoadingScene.ent")) {
+        // Without its first definition the game can show nothing: say why and end the run, never open
+        // a window that waits for nothing.
+        startupError = DescribeUnreadableData(damagedArchives);
+        Log(startupError);
+        RequestQuit();
+        return false;
+    }
 
     VXScreen2D* screen = VXGetScreen();
     windowFailed = screen == nullptr || !screen->Create(&displaySettings, "Tessarine");
+    // The option tells the truth about the window for this run (the web button relies on it), whether the
+    // command line chose the mode or the screen had to differ; what is stored changes only through F7.
+    if (!windowFailed) options.fullScreen = screen->IsFullScreen() ? 1 : 0;
 
     if (VXSoundManager* sound = VXGetSoundManager()) {
         // The portable back ends need no window for their sound; the native one takes it from its screen.
@@ -97,12 +110,31 @@ std::unique_ptr<VXFileManager> MQGame::CreateLoadingFileManager() {
     return std::make_unique<VXLooseFileManager>();
 }
 
-void MQGame::MountArchives(VXFileSystem& fileSystem) {
+std::vector<std::string> MQGame::MountArchives(VXFileSystem& fileSystem) {
     std::list<std::string> found;
     fileSystem.FindFiles("*.vxa", "", false, found);
+    std::vector<std::string> damaged;
     for (const std::string& name : found) {
-        fileSystem.AddManager(std::make_unique<VXArchiveManager>(&fileSystem, name), "");
+        auto archive = std::make_unique<VXArchiveManager>(&fileSystem, name);
+        if (!archive->IsOpen()) damaged.push_back(name);
+        fileSystem.AddManager(std::move(archive), "");
     }
+    return damaged;
+}
+
+std::string MQGame::DescribeUnreadableData(const std::vector<std::string>& damagedArchives) const {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    std::string text = "Tessarine cannot start: its game data is missing or damaged.\n";
+    for (const std::string& name : damagedArchives)
+        text += "The archive " + (folder / name).string() + " cannot be read.\n";
+    if (damagedArchives.empty()) text += "There is no Tessarine.vxa in " + folder.string() + ".\n";
+    if (!searchedFolders.empty()) {
+        text += "Folders searched for it:\n";
+        for (const std::string& searched : searchedFolders) text += "  " + searched + "\n";
+    }
+    text += "Reinstall the game, or name the folder that holds Tessarine.vxa with --data-dir.\n";
+    return text;
 }
 
 void MQGame::StartLoadingThread() {
@@ -113,7 +145,7 @@ void MQGame::StartLoadingThread() {
     try {
         loadingThread = std::thread([this]() { RunLoadingThread(); });
     } catch (const std::system_error& error) {
-        Log("Cannot start the loading thread (%s); loading now\n", error.what());
+        Log("Cannot start the loading thread (%s); loading now", error.what());
         RunLoadingThread();
     }
 }
@@ -253,7 +285,10 @@ void MQGame::HandleKey(int32_t key) {
     if (key == VXKEY_F5) {
         options.soundOn = options.soundOn != 0 ? 0 : 1;
         if (VXSoundManager* sound = VXGetSoundManager()) sound->SetSoundEnabled(options.soundOn != 0);
-        if (scene != nullptr) scene->OnKeyDown(key);
+        if (scene != nullptr) {
+            scene->ShowNotice(options.soundOn != 0 ? "Sound on" : "Sound off");
+            scene->OnKeyDown(key);
+        }
         return;
     }
     if (key == VXKEY_F7) {
@@ -262,6 +297,7 @@ void MQGame::HandleKey(int32_t key) {
         if (!loadingDone.load() || switchPending || transitionRunning || screen == nullptr) return;
         screen->ToggleFullScreen();
         options.fullScreen = screen->IsFullScreen() ? 1 : 0;
+        storedFullScreen = options.fullScreen;
         if (registry != nullptr) registry->LoadAllTypes(true, 1);
         MQGetModeSwitchFlag() = true;
         return;
@@ -415,7 +451,9 @@ void MQGame::Shutdown() {
         registry.reset();
     }
     if (VXSettingsManager* settings = VXGetSettings()) {
-        MQSaveOptions(*settings, MQGetOptions(), MQGetLastHighScoreName());
+        MQOptions stored = MQGetOptions();
+        stored.fullScreen = storedFullScreen;
+        MQSaveOptions(*settings, stored, MQGetLastHighScoreName());
     }
     VXGame::Shutdown();
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/game.h"
@@ -34,6 +35,7 @@ public:
     static constexpr int32_t kSkipFrames = 2; // ticks after a switch that do not advance the transition
 
     // A full-screen choice given here holds for this run only; the stored option changes only through F7.
+    // While the game runs, the "Full Screen" option always says whether the window is full screen.
     explicit MQGame(std::optional<bool> fullScreenOverride = std::nullopt);
     ~MQGame() override;
 
@@ -49,8 +51,14 @@ public:
     // Creates the registry, makes it the global one and registers the entity classes.
     void CreateRegistry();
 
+    // The folders the program looked in for its data, named in the message when the data cannot be read.
+    void SetSearchedFolders(std::vector<std::string> folders) { searchedFolders = std::move(folders); }
+
     VXEntityTypeRegistry* GetRegistry() const { return registry.get(); }
-    bool HasFailed() const { return windowFailed; } // the window could not be opened
+    // The window could not be opened, or the data could not be read.
+    bool HasFailed() const { return windowFailed || !startupError.empty(); }
+    // Why the game could not start, for the player; empty when it started.
+    const std::string& GetStartupError() const { return startupError; }
     bool IsTransitionRunning() const { return transitionRunning; }
     float GetTransitionElapsed() const { return transitionElapsed; }
     int32_t GetTransitionKind() const { return transitionKind; }
@@ -78,7 +86,9 @@ private:
     bool TakeSnapshot(MQSnapshot& snapshot);
     void RunLoadingThread();
     void JoinLoadingThread();
-    static void MountArchives(VXFileSystem& fileSystem);
+    // Mounts every archive of the data folder; returns the names of those that could not be read.
+    static std::vector<std::string> MountArchives(VXFileSystem& fileSystem);
+    std::string DescribeUnreadableData(const std::vector<std::string>& damagedArchives) const;
     // HOOK: the high score table loads from and saves to "Scores.mq" in the shared data folder here, once
     // the table exists. Until then no scores are kept between runs.
     void LoadHighScores() {}
@@ -99,8 +109,11 @@ private:
     bool switchPending = false;
 
     std::optional<bool> fullScreenOverride; // this run only; never saved
+    int32_t storedFullScreen = 1;           // the "Full Screen" choice to save: as read, or as F7 last set it
     VXScreenSettings displaySettings;
     bool windowFailed = false;
+    std::vector<std::string> searchedFolders;
+    std::string startupError;
     bool shutDown = false;
     std::unique_ptr<VXEntityTypeRegistry> registry;
     std::thread loadingThread; // joinable from StartLoadingThread until joined at shut-down

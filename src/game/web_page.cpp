@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/log.h"
+
 namespace {
 
 std::string& LastRequest() {
@@ -20,14 +22,21 @@ void VXSetWebPageOpener(VXWebPageOpener opener) {
     Opener() = std::move(opener);
 }
 
-void VXOpenWebPage(const std::string& url) {
-    if (Opener()) {
-        Opener()(url);
-    } else {
+bool VXOpenWebPage(const std::string& url) {
+    if (!Opener()) {
         LastRequest() = url;
+        return true;
     }
+    std::string why;
+    if (Opener()(url, why)) return true;
+    Log("Cannot open the web page %s: %s", url.c_str(), why.empty() ? "no browser" : why.c_str());
+    return false;
 }
 
 const std::string& VXLastWebPageRequest() {
     return LastRequest();
+}
+
+std::string VXWebPageFailureText(const std::string& url) {
+    return "No web browser could be opened.\r\nThe page is at\r\n" + url;
 }

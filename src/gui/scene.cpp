@@ -12,10 +12,13 @@ namespace {
 constexpr float kTooltipHoldMs = 305.0f;
 constexpr float kTooltipFadeMs = 255.0f;
 constexpr int32_t kTooltipMaxAlpha = 224;
+constexpr float kNoticeMs = 1500.0f; // the last kTooltipFadeMs of it fade out
+constexpr int32_t kNoticeTop = 12;
 constexpr int32_t kScreenWidth = 640;
 constexpr int32_t kScreenHeight = 480;
 // Property ids of the tooltip's text element.
 constexpr int32_t kTextProperty = 1282;
+constexpr int32_t kTextGetProperty = 1283;
 constexpr int32_t kTextFontProperty = 515;
 constexpr int32_t kTextWidthProperty = 1286;
 constexpr int32_t kTextHeightProperty = 1287;
@@ -174,6 +177,7 @@ bool VXEntity2DScene::Update(float elapsedMs) {
 
     AgeTooltip(currentTooltip, elapsedMs);
     AgeTooltip(previousTooltip, elapsedMs);
+    AgeTooltip(notice, elapsedMs);
     return true;
 }
 
@@ -207,20 +211,28 @@ bool VXEntity2DScene::Draw() {
     for (const auto& dialog : dialogs) dialog->Draw();
 
     VXEntity2DSceneType* sceneType = GetSceneType();
-    VXEntity2DGUIElement* tooltipText = sceneType != nullptr ? sceneType->GetTooltipText() : nullptr;
-    if (currentTooltip != nullptr && tooltipText != nullptr) {
-        const int32_t tooltipAlpha = std::min(static_cast<int32_t>(currentTooltip->alpha), kTooltipMaxAlpha);
-        const VXColour background = sceneType->GetTooltipBackground();
-        if (VXScreen2D* screen = VXGetScreen()) {
-            screen->FillRect(currentTooltip->rect, VXColour((background.value & 0x00FFFFFFu) |
-                                                            (static_cast<uint32_t>(tooltipAlpha) << 24)));
-        }
-        tooltipText->SetAlpha(static_cast<int32_t>(currentTooltip->alpha));
-        tooltipText->Draw();
+    if (VXEntity2DGUIElement* tooltipText = sceneType != nullptr ? sceneType->GetTooltipText() : nullptr) {
+        if (currentTooltip != nullptr) DrawTextBox(*tooltipText, *currentTooltip);
+        if (notice != nullptr) DrawTextBox(*tooltipText, *notice);
     }
     if (sceneType != nullptr && sceneType->GetCursor().entity != nullptr)
         sceneType->GetCursor().entity->Draw();
     return true;
+}
+
+void VXEntity2DScene::DrawTextBox(VXEntity2DGUIElement& textElement, const VXTooltip& box) {
+    // The tooltip and the notice share the type's one text element, so each puts its own text in.
+    std::string shown;
+    if (!textElement.GetString(kTextGetProperty, &shown) || shown != box.text)
+        textElement.SetString(kTextProperty, box.text);
+    textElement.SetPos({box.rect.left + 2, box.rect.top + 2});
+    const int32_t alpha = std::min(static_cast<int32_t>(box.alpha), kTooltipMaxAlpha);
+    const VXColour background = GetSceneType()->GetTooltipBackground();
+    if (VXScreen2D* screen = VXGetScreen())
+        screen->FillRect(box.rect,
+                         VXColour((background.value & 0x00FFFFFFu) | (static_cast<uint32_t>(alpha) << 24)));
+    textElement.SetAlpha(static_cast<int32_t>(box.alpha));
+    textElement.Draw();
 }
 
 void VXEntity2DScene::DrawTop() {
@@ -369,6 +381,30 @@ void VXEntity2DScene::ShowTooltip(VXEntity2DGUIElement* element, int32_t x, int3
     tooltipText->SetPos({x + 2, y + 2});
     currentTooltip->rect = {x, x + textWidth + 4, y, y + textHeight + 4};
     currentTooltip->text = text;
+}
+
+void VXEntity2DScene::ShowNotice(const std::string& text) {
+    VXEntity2DSceneType* sceneType = GetSceneType();
+    VXEntity2DGUIElement* textElement = sceneType != nullptr ? sceneType->GetTooltipText() : nullptr;
+    if (textElement == nullptr) return;
+    if (notice != nullptr) MarkDirty(notice->rect);
+    notice = std::make_unique<VXTooltip>();
+    notice->text = text;
+    notice->alpha = 255.0f;
+    notice->remainingMs = kNoticeMs;
+    textElement->SetString(kTextProperty, text);
+    textElement->SetInt(kTextFontProperty, 1);
+    textElement->Update(0.0f);
+    int32_t width = 0;
+    int32_t height = 0;
+    textElement->GetInt(kTextWidthProperty, &width);
+    textElement->GetInt(kTextHeightProperty, &height);
+    VXScreen2D* screen = VXGetScreen();
+    const int32_t screenWidth =
+        screen != nullptr && screen->GetWidth() > 0 ? screen->GetWidth() : kScreenWidth;
+    const int32_t left = std::max((screenWidth - width - 4) / 2, 0);
+    notice->rect = {left, left + width + 4, kNoticeTop, kNoticeTop + height + 4};
+    MarkDirty(notice->rect);
 }
 
 std::unique_ptr<VXEntityDialogBox> VXEntity2DScene::CreateDialog(const VXEntityRef& reference,

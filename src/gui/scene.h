@@ -103,6 +103,9 @@ public:
     void CloseDialog(VXEntityDialogBox* dialog);
     void CloseAllDialogs(int32_t result);
     void ShowTooltip(VXEntity2DGUIElement* element, int32_t x, int32_t y, const std::string& text);
+    // A short message over everything for a moment, centred at the top of the screen in the tooltip's
+    // font and colours: the answer to a key that changes something nothing else shows (the sound key).
+    void ShowNotice(const std::string& text);
     void ShowMessageBox(const std::string& text, int32_t id, int32_t buttons,
                         VXDialogCallback callback = nullptr, void* callbackData = nullptr);
     void ShowTimedMessageBox(const std::string& text, float timeoutMs, int32_t id, int32_t buttons,
@@ -124,6 +127,7 @@ public:
     VXPoint GetLastCursorPos() const { return {lastCursorX, lastCursorY}; }
     const VXTooltip* GetCurrentTooltip() const { return currentTooltip.get(); }
     const VXTooltip* GetPreviousTooltip() const { return previousTooltip.get(); }
+    const VXTooltip* GetNotice() const { return notice.get(); }
     // The dialog hosting this scene, if any (a dialog scene sets it), so the scene can close its box.
     VXEntityDialogBox* GetOwningDialog() const { return owningDialog; }
     void SetOwningDialog(VXEntityDialogBox* dialog) { owningDialog = dialog; }
@@ -133,6 +137,7 @@ protected:
     template <typename Offer> bool RouteToDialogs(Offer offer);
     void DrawElements(bool top);
     void AgeTooltip(std::unique_ptr<VXTooltip>& tooltip, float elapsedMs);
+    void DrawTextBox(VXEntity2DGUIElement& textElement, const VXTooltip& box);
     std::unique_ptr<VXEntityDialogBox> CreateDialog(const VXEntityRef& reference, uint32_t classCode);
     void CentreAndAdd(std::unique_ptr<VXEntityDialogBox> box, int32_t id, VXDialogCallback callback,
                       void* callbackData);
@@ -143,6 +148,7 @@ protected:
     bool modal = false;
     std::unique_ptr<VXTooltip> currentTooltip;
     std::unique_ptr<VXTooltip> previousTooltip; // aged and invalidated, never drawn
+    std::unique_ptr<VXTooltip> notice;          // owner null; drawn over the tooltip
     int32_t lastCursorX = 0;
     int32_t lastCursorY = 0;
     float cursorIdleTime = 0.0f;

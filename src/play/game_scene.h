@@ -118,6 +118,7 @@ enum MQGameDialog : int32_t {
     MQDLG_Warning = 6,
     MQDLG_BoardError = 7,
     MQDLG_EndGame = 8,
+    MQDLG_WebPage = 9, // no browser could be opened; the box shows the address, closing it does nothing
 };
 
 // The result a finished game leaves for the high score scene, which inserts it into the table and asks

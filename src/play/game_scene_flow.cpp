@@ -137,7 +137,10 @@ bool MQEntityGameScene::MenuMouseDown(const VXPoint& point) {
         if (MQGetOptions().fullScreen != 0) {
             if (VXEventQueue* queue = VXGetEventQueue()) queue->Push(VXEvent{VXEVENT_KEY_DOWN, VXKEY_F7});
         }
-        VXOpenWebPage(kVXMakerWebPage);
+        if (!VXOpenWebPage(kVXMakerWebPage)) {
+            ShowMessageBox(VXWebPageFailureText(kVXMakerWebPage), MQDLG_WebPage,
+                           VXEntityMessageBox::kButtonOK);
+        }
         return true;
     }
     for (int32_t set = 0; set < MQSetScoreTable::kSets; ++set) {

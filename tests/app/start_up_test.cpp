@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include "base/globals.h"
 #include "base/log.h"
 #include "engine/event.h"
+#include "engine/input.h"
 #include "entity/registry.h"
 #include "files/file_system.h"
 #include "game/options.h"
@@ -50,6 +53,11 @@ protected:
         settings.SetInt("Music On", 0);
     }
     ~StartUpTest() override { MQGetOptions() = MQOptions(); }
+
+    static std::string ReadLogFile() {
+        std::ifstream in(VXLogFilePath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
     int32_t Stored(const std::string& key) {
         int32_t value = -1;
@@ -105,28 +113,69 @@ TEST_F(StartUpTest, InitShowsTheLoadingSceneWhileTheThreadLoadsEverything) {
     EXPECT_EQ(Stored("Detail"), 2);
 }
 
-TEST_F(StartUpTest, CommandLineFullScreenHoldsForThisRunOnly) {
-    MemoryGame game(true, loadingFiles);
-    VXScopedGlobal<VXGame> installGame(&game);
-    game.Init();
-    EXPECT_TRUE(screen.IsFullScreen());
-    game.Shutdown(); // joins the thread if it is still loading
-    EXPECT_TRUE(game.loadingDone);
-    EXPECT_EQ(Stored("Full Screen"), 0);
+// The option always tells the truth about the window (the web button reads it); the stored choice
+// changes only through F7.
+TEST_F(StartUpTest, FullScreenOptionFollowsTheWindowWhileOnlyF7ChangesTheStoredChoice) {
+    const struct {
+        std::optional<bool> commandLine;
+        int32_t stored;
+        bool pressF7;
+        bool fullScreenAfter;
+        int32_t storedAfter;
+    } cases[] = {
+        {true, 0, false, true, 0},
+        {false, 1, false, false, 1},
+        {false, 1, true, true, 1},
+        {std::nullopt, 0, true, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.stored << ", F7 " << c.pressF7);
+        MQGetOptions() = MQOptions();
+        settings.SetInt("Full Screen", c.stored);
+        MemoryGame game(c.commandLine, loadingFiles);
+        VXScopedGlobal<VXGame> installGame(&game);
+        game.Init();
+        game.WaitForLoading();
+        if (c.pressF7) {
+            VXEventQueue queue;
+            queue.Push(VXEvent{VXEVENT_KEY_DOWN, VXKEY_F7});
+            game.ProcessEvents(queue);
+        }
+        EXPECT_EQ(screen.IsFullScreen(), c.fullScreenAfter);
+        EXPECT_EQ(MQGetOptions().fullScreen, c.fullScreenAfter ? 1 : 0);
+        game.Shutdown();
+        EXPECT_EQ(Stored("Full Screen"), c.storedAfter);
+    }
 }
 
-TEST_F(StartUpTest, MissingLoadingSceneLeavesNoSceneButTicksStillPresent) {
-    VXFileSystem empty;
-    VXScopedFileSystem installEmpty(&empty);
-    MemoryGame game(false, {});
-    VXScopedGlobal<VXGame> installGame(&game);
-    game.Init();
-    EXPECT_EQ(game.GetScene(), nullptr);
-    VXEventQueue queue;
-    queue.Push(VXEvent{1, 100});
-    game.ProcessEvents(queue);
-    EXPECT_EQ(screen.GetPresentCount(), 1u);
-    game.Shutdown();
+// Without its data the game opens no window: it says what it looked for, where, and ends the run.
+TEST_F(StartUpTest, UnreadableDataEndsTheRunWithAMessageNamingTheArchiveAndFolders) {
+    const struct {
+        Files files;
+        const char* says;
+    } cases[] = {
+        {{}, "There is no Tessarine.vxa in "},
+        {{{"Tessarine.vxa", "not an archive at all"}}, "Tessarine.vxa cannot be read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        VXFileSystem data;
+        data.AddManager(std::make_unique<MemoryFileManager>(c.files), "");
+        VXScopedFileSystem installData(&data);
+        MemoryGame game(false, c.files);
+        VXScopedGlobal<VXGame> installGame(&game);
+        game.SetSearchedFolders({"/opt/tessarine", "/usr/share/tessarine"});
+        EXPECT_FALSE(game.Init());
+        EXPECT_TRUE(game.HasFailed());
+        EXPECT_TRUE(game.quitRequested) << "the main loop ends at once";
+        EXPECT_FALSE(screen.IsCreated()) << "no window that waits for nothing";
+        EXPECT_EQ(game.GetScene(), nullptr);
+        const std::string& message = game.GetStartupError();
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_NE(message.find("  /opt/tessarine\n  /usr/share/tessarine\n"), std::string::npos) << message;
+        EXPECT_NE(ReadLogFile().find(message), std::string::npos);
+        game.Shutdown();
+    }
 }
 
 } // namespace

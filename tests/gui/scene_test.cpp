@@ -277,6 +277,30 @@ TEST_F(SceneTest, TooltipIsClampedOntoTheScreen) {
     }
 }
 
+// A notice (the sound key's answer) sits centred at the top for a moment; it shares the tooltip's text
+// element without taking the tooltip's words.
+TEST_F(SceneTest, NoticeShowsCentredAtTheTopForAMomentBesideTheTooltip) {
+    auto scene = MakeScene("class 2DScene\ntype test\nToolTipTextEnt tiptext,tip\n");
+    VXEntity2DGUIElement owner(nullptr);
+    scene->ShowTooltip(&owner, 100, 100, "Tip");
+    scene->ShowNotice("Sound off");
+    const VXTooltip* notice = scene->GetNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->rect, (VXRect{282, 358, 12, 26})); // 72 x 10 text centred on 640
+    EXPECT_EQ(notice->alpha, 255.0f) << "shown at once, not faded in";
+    DrawLog().clear();
+    scene->Draw();
+    scene->Draw();
+    EXPECT_EQ(DrawLog(), (std::vector<std::string>{"tip:Tip", "tip:Sound off", "tip:Tip", "tip:Sound off"}));
+    // A second press replaces the first notice.
+    scene->ShowNotice("Sound on");
+    EXPECT_EQ(scene->GetNotice()->text, "Sound on");
+    for (int tick = 0; tick < 149; ++tick) scene->Update(10.0f);
+    ASSERT_NE(scene->GetNotice(), nullptr);
+    scene->Update(20.0f);
+    EXPECT_EQ(scene->GetNotice(), nullptr);
+}
+
 TEST_F(SceneTest, NoTooltipTextMeansNoTooltips) {
     auto scene = MakeScene("class 2DScene\ntype test\n");
     VXEntity2DGUIElement owner(nullptr);

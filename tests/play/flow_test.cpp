@@ -5,6 +5,7 @@
 #include "gui/element.h"
 #include "play/board_file.h"
 #include "support/play_scene_fixture.h"
+#include "support/scoped_log.h"
 
 namespace playscene {
 namespace {
@@ -247,7 +248,8 @@ TEST_F(FlowTest, PauseKeyStopsPlayAndRestoresTheState) {
     EXPECT_TRUE(sound.IsSoundEnabled());
 }
 
-// The web button leaves full screen first (through the game's own F7), then asks for the maker's page.
+// The web button leaves full screen first (through the game's own F7), then asks for the maker's page;
+// when no browser can be started the player is shown the address instead.
 TEST_F(FlowTest, WebButtonLeavesFullScreenBeforeOpeningTheMakersPage) {
     sceneKeys += "WebBtnEnt Clickable,button\nWebBtnEntPos 500,20\n";
     StartWithHighScores(false);
@@ -257,12 +259,16 @@ TEST_F(FlowTest, WebButtonLeavesFullScreenBeforeOpeningTheMakersPage) {
     VXScopedGlobal<VXEventQueue> queueInstalled{&queue};
     std::vector<std::string> opened;
     std::vector<size_t> queuedBeforeOpening;
+    bool browserStarts = true;
+    support::ScopedLog log;
     struct OpenerReset {
         ~OpenerReset() { VXSetWebPageOpener({}); }
     } openerReset;
-    VXSetWebPageOpener([&](const std::string& url) {
+    VXSetWebPageOpener([&](const std::string& url, std::string& why) {
         opened.push_back(url);
         queuedBeforeOpening.push_back(queue.Size());
+        why = "no browser here";
+        return browserStarts;
     });
 
     MQGetOptions().fullScreen = 1;
@@ -272,11 +278,23 @@ TEST_F(FlowTest, WebButtonLeavesFullScreenBeforeOpeningTheMakersPage) {
     EXPECT_EQ(queuedBeforeOpening[0], 1u) << "F7 is queued before the page opens";
     ASSERT_EQ(queue.Size(), 1u);
     EXPECT_EQ(queue.Pop(), (VXEvent{VXEVENT_KEY_DOWN, VXKEY_F7}));
+    EXPECT_EQ(TopDialog(), nullptr);
 
     MQGetOptions().fullScreen = 0;
+    browserStarts = false;
     PressAt(MQGE_WebBtn);
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_TRUE(queue.Empty()) << "a window needs no F7";
+    auto* box = dynamic_cast<VXEntityMessageBox*>(TopDialog());
+    ASSERT_NE(box, nullptr) << "a failed opener tells the player";
+    EXPECT_EQ(box->GetDialogId(), MQDLG_WebPage);
+    EXPECT_NE(box->GetText().find("https://www.harrowfen.net/tessarine"), std::string::npos);
+    box->Close(VXEntityMessageBox::kResultOK);
+    Tick();
+    EXPECT_EQ(scene->GetState(), MQGameState::Menu);
+    EXPECT_NE(
+        log.Text().find("Cannot open the web page https://www.harrowfen.net/tessarine: no browser here"),
+        std::string::npos);
 }
 
 // Ending a paused game must not leave the game silent.

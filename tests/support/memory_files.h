@@ -71,8 +71,10 @@ public:
             const size_t slash = fileName.find_last_of('\\');
             if (!recursive && slash != std::string::npos) continue;
             const std::string last = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-            const bool match = pattern == "*.ent" ? last.size() > 4 && last.substr(last.size() - 4) == ".ent"
-                                                  : last == pattern;
+            // "*.ext" matches by ending, anything else by the whole name.
+            const std::string ending = pattern.starts_with('*') ? pattern.substr(1) : std::string();
+            const bool match =
+                !ending.empty() ? last.size() > ending.size() && last.ends_with(ending) : last == pattern;
             if (match) out.push_back(prefix + fileName);
         }
     }

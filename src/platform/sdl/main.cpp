@@ -11,6 +11,7 @@
 #include "game/web_page.h"
 #include "platform/headless/headless_back_end.h"
 #include "platform/headless/script.h"
+#include "platform/sdl/desktop_opener.h"
 #include "platform/sdl/sdl_back_end.h"
 
 #include <cerrno>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <stdlib.h> // mkdtemp
 
@@ -146,39 +148,62 @@ bool HasGameData(const std::filesystem::path& folder) {
 
 // --data-dir, then TESSARINE_DATA, then the executable's folder, share/tessarine beside it (a build tree)
 // or ../share/tessarine (an installed tree). The data folder should hold only data: the loading thread
-// searches all of it for definitions.
-std::filesystem::path FindDataFolder(const Options& options) {
-    if (!options.dataDir.empty()) return options.dataDir;
-    if (const char* env = std::getenv("TESSARINE_DATA"); env != nullptr && env[0] != '\0') return env;
+// searches all of it for definitions. Every folder looked at is added to searched.
+std::filesystem::path FindDataFolder(const Options& options, std::vector<std::string>& searched) {
+    auto chosen = [&searched](std::filesystem::path folder) {
+        searched.push_back(folder.string());
+        return folder;
+    };
+    if (!options.dataDir.empty()) return chosen(std::filesystem::absolute(options.dataDir));
+    if (const char* env = std::getenv("TESSARINE_DATA"); env != nullptr && env[0] != '\0')
+        return chosen(std::filesystem::absolute(env));
     std::filesystem::path executable;
     if (char* base = SDL_GetBasePath()) {
         executable = base;
         SDL_free(base);
     }
-    if (executable.empty()) return std::filesystem::current_path();
-    if (HasGameData(executable)) return executable;
-    for (const std::filesystem::path& candidate :
-         {executable / "share" / "tessarine", executable / ".." / "share" / "tessarine"}) {
+    if (executable.empty()) return chosen(std::filesystem::current_path());
+    const std::filesystem::path candidates[] = {executable, executable / "share" / "tessarine",
+                                                executable / ".." / "share" / "tessarine"};
+    for (const std::filesystem::path& candidate : candidates) {
+        searched.push_back(candidate.lexically_normal().string());
         if (HasGameData(candidate)) return candidate.lexically_normal();
     }
     return executable;
 }
 
-// The game, with --fullscreen/--windowed applying to this run only. A window that cannot be opened
-// makes the run fail.
-VXGameFactory MakeGameFactory(const Options& options, bool& failed) {
-    return [&options, &failed]() -> std::unique_ptr<VXGame> {
+// How a run ended, for main to report.
+struct RunOutcome {
+    bool failed = false;      // the window could not be opened or the data could not be read
+    std::string startupError; // why the game could not start; empty when it started
+};
+
+// The game, with --fullscreen/--windowed applying to this run only.
+VXGameFactory MakeGameFactory(const Options& options, const std::vector<std::string>& searched,
+                              RunOutcome& outcome) {
+    return [&options, &searched, &outcome]() -> std::unique_ptr<VXGame> {
         struct Game : MQGame {
-            Game(std::optional<bool> fullScreen, bool& failedFlag)
-                : MQGame(fullScreen), failedFlag(failedFlag) {}
+            Game(std::optional<bool> fullScreen, RunOutcome& outcome)
+                : MQGame(fullScreen), outcome(outcome) {}
             void Shutdown() override {
-                failedFlag = HasFailed();
+                outcome.failed = HasFailed();
+                outcome.startupError = GetStartupError();
                 MQGame::Shutdown();
             }
-            bool& failedFlag;
+            RunOutcome& outcome;
         };
-        return std::make_unique<Game>(options.fullScreen, failed);
+        auto game = std::make_unique<Game>(options.fullScreen, outcome);
+        game->SetSearchedFolders(searched);
+        return game;
     };
+}
+
+// A game that could not start says why on stderr and, where there is a display, in a message box.
+void ReportStartupError(const RunOutcome& outcome, bool useDisplay) {
+    if (outcome.startupError.empty()) return;
+    std::fprintf(stderr, "tessarine: %s", outcome.startupError.c_str());
+    if (useDisplay)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tessarine", outcome.startupError.c_str(), nullptr);
 }
 
 // What a headless run needs from the command line, with every path made absolute before the working
@@ -228,11 +253,12 @@ int PrepareHeadless(const Options& options, HeadlessSetup* setup) {
     return 0;
 }
 
-int RunHeadless(const Options& options, HeadlessSetup setup) {
+int RunHeadless(const Options& options, const std::vector<std::string>& searched, HeadlessSetup setup) {
     const bool madeSettingsDir = setup.madeSettingsDir;
     VXHeadlessBackEnd backEnd(std::move(setup.options));
-    bool failed = false;
-    const int exitCode = VXRunFrame(backEnd, MakeGameFactory(options, failed));
+    RunOutcome outcome;
+    const int exitCode = VXRunFrame(backEnd, MakeGameFactory(options, searched, outcome));
+    ReportStartupError(outcome, false);
     const VXHeadlessReport& report = backEnd.GetReport();
     for (const std::string& message : report.errors) std::fprintf(stderr, "tessarine: %s\n", message.c_str());
     if (madeSettingsDir) {
@@ -242,7 +268,7 @@ int RunHeadless(const Options& options, HeadlessSetup setup) {
             std::fprintf(stderr, "tessarine: settings and log are in %s\n", backEnd.GetSettingsDir().c_str());
         }
     }
-    if (failed || !report.errors.empty()) return 1;
+    if (outcome.failed || !report.errors.empty()) return 1;
     return exitCode;
 }
 
@@ -258,12 +284,15 @@ int main(int argc, char** argv) {
         if (const int prepared = PrepareHeadless(options, &headless); prepared != 0) return prepared;
     }
 
-    const std::filesystem::path dataFolder = FindDataFolder(options);
+    std::vector<std::string> searched;
+    const std::filesystem::path dataFolder = FindDataFolder(options, searched);
     std::error_code error;
     std::filesystem::current_path(dataFolder, error);
     if (error) {
-        std::fprintf(stderr, "tessarine: cannot use the data folder '%s': %s\n", dataFolder.string().c_str(),
-                     error.message().c_str());
+        RunOutcome outcome;
+        outcome.startupError = "Tessarine cannot start: the data folder " + dataFolder.string() +
+                               " cannot be used (" + error.message() + ").\n";
+        ReportStartupError(outcome, !options.headless);
         return 1;
     }
 
@@ -272,14 +301,15 @@ int main(int argc, char** argv) {
         ParseSize(size, &options.windowWidth, &options.windowHeight);
     }
 
-    if (options.headless) return RunHeadless(options, std::move(headless));
+    if (options.headless) return RunHeadless(options, searched, std::move(headless));
 
     SDL_SetMainReady();
-    VXSetWebPageOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+    VXSetWebPageOpener(VXOpenWithDesktop);
     VXSDLBackEnd backEnd;
     backEnd.SetWindowSize(options.windowWidth, options.windowHeight);
-    bool failed = false;
-    const int exitCode = VXRunFrame(backEnd, MakeGameFactory(options, failed));
+    RunOutcome outcome;
+    const int exitCode = VXRunFrame(backEnd, MakeGameFactory(options, searched, outcome));
+    ReportStartupError(outcome, true);
     SDL_Quit();
-    return failed ? 1 : exitCode;
+    return outcome.failed ? 1 : exitCode;
 }

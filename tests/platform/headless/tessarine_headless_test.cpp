@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 
@@ -74,6 +76,43 @@ TEST_F(TessarineHeadless, HeadlessOptionsAreRefusedWithoutTheirCompanions) {
         SCOPED_TRACE(c.arguments);
         EXPECT_EQ(RunTessarine(c.arguments, folder.Path("stderr.txt")), 2);
         EXPECT_NE(folder.Read("stderr.txt").find(c.messagePart), std::string::npos);
+    }
+}
+
+// Missing or damaged data ends the run at once with a message naming what was tried, never a window
+// waiting for nothing.
+TEST_F(TessarineHeadless, UnreadableDataFailsAtOnceNamingTheArchiveAndTheFolder) {
+    std::ifstream in(TESSARINE_BINARY_DIR "/share/tessarine/Tessarine.vxa", std::ios::binary);
+    const std::string archive{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(archive.size(), 1000u);
+    folder.Write("run.txt", "at 100 screenshot never.bmp\nat 60000 quit\n");
+    const struct {
+        const char* name;
+        std::string archiveBytes; // empty: no archive at all
+        const char* says;
+    } cases[] = {
+        {"empty", "", "There is no Tessarine.vxa in "},
+        {"truncated", archive.substr(0, archive.size() / 2), "Tessarine.vxa cannot be read."},
+        {"garbage", std::string(4096, 'x'), "Tessarine.vxa cannot be read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string data = std::string(c.name) + "-data";
+        const std::string settings = std::string(c.name) + "-settings";
+        std::filesystem::create_directories(folder.Path(data));
+        if (!c.archiveBytes.empty()) folder.Write(data + "/Tessarine.vxa", c.archiveBytes);
+        const int code = RunTessarine("--headless --script '" + folder.Path("run.txt") + "' --data-dir '" +
+                                          folder.Path(data) + "' --screenshots '" + folder.Path("shots") +
+                                          "' --settings-dir '" + folder.Path(settings) + "'",
+                                      folder.Path("stderr.txt"));
+        EXPECT_EQ(code, 1);
+        const std::string stderrText = folder.Read("stderr.txt");
+        EXPECT_NE(stderrText.find(c.says), std::string::npos) << stderrText;
+        EXPECT_NE(stderrText.find(std::filesystem::path(folder.Path(data)).lexically_normal().string()),
+                  std::string::npos)
+            << "names the folder searched: " << stderrText;
+        EXPECT_FALSE(folder.Exists("shots/never.bmp")) << "the run ended before its first picture";
+        EXPECT_NE(folder.Read(settings + "/Harrowfen/Tessarine/log.txt").find(c.says), std::string::npos);
     }
 }
 
