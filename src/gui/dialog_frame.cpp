@@ -19,6 +19,7 @@ VXEntityDialogFrameType::VXEntityDialogFrameType(VXEntityDefinition& definition)
     int32_t offset[2] = {titleOffset.x, titleOffset.y};
     if (definition.FindKey("TitleOffset") && definition.ReadInts(offset, 2))
         titleOffset = {offset[0], offset[1]};
+    if (definition.FindKey("TitleCentred") && definition.ReadInts(&flag, 1)) titleCentred = flag != 0;
     if (definition.FindKey("TitleTextEnt")) definition.ReadEntityRef(&titleTextRef);
 }
 
@@ -48,9 +49,20 @@ bool VXEntityDialogFrame::Draw() {
 
 void VXEntityDialogFrame::SetPos(const VXPoint& point) {
     VXEntity2DGUIElement::SetPos(point);
-    if (titleText == nullptr) return;
-    const VXPoint offset = GetFrameType() != nullptr ? GetFrameType()->GetTitleOffset() : VXPoint{};
-    titleText->SetPos({point.x + offset.x, point.y + offset.y});
+    PlaceTitle();
+}
+
+void VXEntityDialogFrame::SetSize(int32_t newWidth, int32_t newHeight) {
+    VXEntity2DGUIElement::SetSize(newWidth, newHeight);
+    PlaceTitle();
+}
+
+void VXEntityDialogFrame::PlaceTitle() {
+    VXEntityDialogFrameType* frameType = GetFrameType();
+    if (titleText == nullptr || frameType == nullptr) return;
+    const VXPoint offset = frameType->GetTitleOffset();
+    const int32_t anchorX = frameType->IsTitleCentred() ? x + width / 2 : x;
+    titleText->SetPos({anchorX + offset.x, y + offset.y});
 }
 
 void VXEntityDialogFrame::SetRect(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) {

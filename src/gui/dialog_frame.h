@@ -22,12 +22,14 @@ public:
     bool HasTitle() const { return hasTitle; }
     int32_t GetTitleHeight() const { return titleHeight; }
     VXPoint GetTitleOffset() const { return titleOffset; }
+    bool IsTitleCentred() const { return titleCentred; }
     const VXEntityRef& GetTitleTextRef() const { return titleTextRef; }
 
 protected:
     bool hasTitle = false;     // "HasTitle"
     int32_t titleHeight = 12;  // "TitleHeight"
-    VXPoint titleOffset{3, 3}; // "TitleOffset"
+    VXPoint titleOffset{3, 3}; // "TitleOffset", from the top left, or from the top middle when centred
+    bool titleCentred = false; // "TitleCentred": for a title text that centres itself on its position
     VXEntityRef titleTextRef;  // "TitleTextEnt"; none: no title shown
 };
 
@@ -39,6 +41,7 @@ public:
     bool Update(float elapsedMs) override;
     bool Draw() override;
     void SetPos(const VXPoint& point) override;
+    void SetSize(int32_t newWidth, int32_t newHeight) override;
     void SetRect(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) override;
     void Invalidate() override;
 
@@ -59,6 +62,8 @@ public:
 protected:
     // Strictly inside the title bar: x between left and right, y between top and top + TitleHeight.
     bool IsInTitleBar(const VXPoint& point) const;
+    // Moves the title text to its place in the frame.
+    void PlaceTitle();
 
     std::string title;
     VXEntityDialogBox* owner = nullptr; // not owned; the box owns the frame

@@ -121,6 +121,7 @@ TEST_F(AllData, EveryFileTheGameAsksForIsStored) {
         {"togglebutton", "ToggleOnOff"},
         {"togglebutton", "ToggleDetail"},
         {"VXVectorFrame", "DialogFrame"},
+        {"VXVectorFrame", "MessageFrame"},
         {"VXVectorFrame", "PlainFrame"},
         {"VXMessageBox", "messagebox"},
         {"VXInputBox", "inputbox"},

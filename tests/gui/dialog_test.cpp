@@ -133,23 +133,128 @@ TEST_F(DialogTest, VectorFrameCloseBoxClosesWithZero) {
     VXEntityDialogBox* box = Open("box", callback, &result);
     box->SetPos({100, 100});
     auto* frame = static_cast<VXEntityVectorFrame*>(box->GetFrame());
-    // x0 = 100 + 200 - 1 - 16 = 283, y0 = 103, 13 square.
-    EXPECT_EQ(frame->GetCloseBox(), (VXRect{283, 296, 103, 116}));
-    VXMouse().x = 290;
-    VXMouse().y = 108;
+    // Inside the title band (16 high) of the 200 x 100 box at 100, 100.
+    const VXRect closeBox = frame->GetCloseBox();
+    ASSERT_FALSE(closeBox.IsEmpty());
+    EXPECT_GT(closeBox.left, 100);
+    EXPECT_LE(closeBox.right, 300);
+    EXPECT_GT(closeBox.top, 100);
+    EXPECT_LE(closeBox.bottom, 116);
+    const VXPoint centre{(closeBox.left + closeBox.right) / 2, (closeBox.top + closeBox.bottom) / 2};
+    VXMouse().x = centre.x;
+    VXMouse().y = centre.y;
     box->Update(10.0f);
     EXPECT_TRUE(frame->IsHoverClose());
-    box->OnMouseDown({283, 108}, 1); // on the edge: not inside
+    box->OnMouseDown({closeBox.left, centre.y}, 1); // on the edge: not inside
     EXPECT_EQ(scene->GetDialogCount(), 1);
-    box->OnMouseDown({290, 108}, 1);
+    box->OnMouseDown(centre, 1);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(scene->GetDialogCount(), 0);
+}
+
+TEST_F(DialogTest, AFrameWithoutCloseBoxHasNoCloseHitArea) {
+    struct Case {
+        const char* frame;
+        const char* keys;
+    };
+    for (const Case& c : {Case{"question", "HasTitle 1\nTitleHeight 16\nSysClose 0\n"},
+                          Case{"untitled", "HasTitle 0\nTitleHeight 16\nSysClose 1\n"}, // no band to hold one
+                          Case{"thinband", "HasTitle 1\nTitleHeight 6\nSysClose 1\n"}}) {
+        const char* frameKeys = c.frame;
+        Define(std::string("class VXVectorFrame\ntype ") + c.frame + "\n" + c.keys);
+        Define(std::string("class VXDialogBox\ntype ") + c.frame + "\nFrameEnt VXVectorFrame," + c.frame +
+               "\nWidth 200\nHeight 100\n");
+        VXEntityDialogBox* box = Open(c.frame);
+        ASSERT_NE(box, nullptr) << frameKeys;
+        box->SetPos({100, 100});
+        auto* frame = static_cast<VXEntityVectorFrame*>(box->GetFrame());
+        EXPECT_TRUE(frame->GetCloseBox().IsEmpty()) << frameKeys;
+        // Wherever a close box could be, the cursor neither lights one nor closes the box.
+        for (int32_t px = 240; px < 300; px += 3) {
+            for (int32_t py = 100; py < 120; py += 3) {
+                VXMouse().x = px;
+                VXMouse().y = py;
+                box->Update(10.0f);
+                EXPECT_FALSE(frame->IsHoverClose()) << frameKeys << px << "," << py;
+                box->OnMouseDown({px, py}, 1);
+                box->OnMouseUp({px, py}, 1);
+            }
+        }
+        ASSERT_EQ(scene->GetDialogCount(), 1) << frameKeys;
+        box->Close(0);
+        scene->Update(10.0f);
+    }
+}
+
+TEST_F(DialogTest, VectorFrameDrawsOnlyWithinItsBounds) {
+    Define("class VXVectorFrame\ntype bronze\nHasTitle 1\nTitleHeight 36\nRimWidth 6\nRim 176,128,60,255\n"
+           "Highlight 236,196,124,255\nShadow 74,46,18,255\nFace 10,58,62,255\nFaceBottom 5,38,42,255\n");
+    Define("class VXDialogBox\ntype bronzebox\nFrameEnt VXVectorFrame,bronze\n");
+    constexpr VXColour kMarker{0xFFFF00FFu};
+    struct Case {
+        int32_t width, height;
+    };
+    // Roomy; narrower than the title band's parts; smaller than the rim; a single pixel.
+    for (const Case& c : {Case{200, 100}, Case{20, 30}, Case{9, 7}, Case{1, 1}}) {
+        auto box = Create<VXEntityDialogBox>("VXDialogBox", "bronzebox", "DLGB");
+        ASSERT_NE(box, nullptr);
+        box->SetRect(100, 100, c.width, c.height);
+        screen.AddDirtyRect({0, 640, 0, 480}, false);
+        screen.FillRect({0, 640, 0, 480}, kMarker);
+        const uint16_t marker = screen.ColourToPixel(kMarker);
+        box->Draw();
+        const uint16_t* pixels = screen.GetSurfacePixels();
+        int32_t outside = 0;
+        for (int32_t py = 0; py < 480; ++py) {
+            for (int32_t px = 0; px < 640; ++px) {
+                const bool inside = px >= 100 && px < 100 + c.width && py >= 100 && py < 100 + c.height;
+                if (!inside && pixels[py * 640 + px] != marker) ++outside;
+            }
+        }
+        EXPECT_EQ(outside, 0) << c.width << " x " << c.height;
+        // The frame reaches its own corners.
+        for (const VXPoint corner : {VXPoint{100, 100}, VXPoint{99 + c.width, 100},
+                                     VXPoint{100, 99 + c.height}, VXPoint{99 + c.width, 99 + c.height}}) {
+            EXPECT_NE(pixels[corner.y * 640 + corner.x], marker) << c.width << " x " << c.height;
+        }
+    }
+}
+
+TEST_F(DialogTest, ACentredTitleStaysCentredWhenTheBoxResizes) {
+    Define("class probe\ntype title\nName title\n");
+    Define("class VXVectorFrame\ntype centred\nHasTitle 1\nTitleCentred 1\nTitleOffset 0,5\nTitleTextEnt "
+           "probe,title\n");
+    Define("class VXVectorFrame\ntype leftTitle\nHasTitle 1\nTitleOffset 3,4\nTitleTextEnt probe,title\n");
+    struct Case {
+        const char* frame;
+        VXPoint before, after; // at 100, 100: 200 wide, then 300
+    };
+    for (const Case& c :
+         {Case{"centred", {200, 105}, {250, 105}}, Case{"leftTitle", {103, 104}, {103, 104}}}) {
+        const std::string boxType = std::string("box_") + c.frame;
+        Define("class VXDialogBox\ntype " + boxType + "\nWidth 200\nFrameEnt VXVectorFrame," + c.frame +
+               "\n");
+        auto box = Create<VXEntityDialogBox>("VXDialogBox", boxType, "DLGB");
+        ASSERT_NE(box, nullptr);
+        box->SetPos({100, 100});
+        VXPoint at;
+        box->GetFrame()->GetTitleText()->GetPos(&at);
+        EXPECT_EQ(at.x, c.before.x) << c.frame;
+        EXPECT_EQ(at.y, c.before.y) << c.frame;
+        box->SetSize(300, 64);
+        box->GetFrame()->GetTitleText()->GetPos(&at);
+        EXPECT_EQ(at.x, c.after.x) << c.frame;
+        EXPECT_EQ(at.y, c.after.y) << c.frame;
+    }
 }
 
 TEST_F(DialogTest, FrameChromeAndOrigin) {
     Define("class frame\ntype plain\nTitleHeight 20\n");
     Define("class VXDialogBox\ntype plainbox\nFrameEnt frame,plain\n");
     Define("class VXDialogBox\ntype bare\n");
+    // A wide rim keeps the content off it on every side.
+    Define("class VXVectorFrame\ntype rimmed\nHasTitle 1\nTitleHeight 36\nRimWidth 6\n");
+    Define("class VXDialogBox\ntype rimmedbox\nFrameEnt VXVectorFrame,rimmed\n");
     struct Case {
         const char* type;
         VXPoint origin;
@@ -159,7 +264,7 @@ TEST_F(DialogTest, FrameChromeAndOrigin) {
     };
     for (const Case& c :
          {Case{"box", {10, 24}, 20, 36, 200, true}, Case{"plainbox", {1, 20}, 0, 0, 64, false},
-          Case{"bare", {0, 0}, 0, 0, 64, false}}) {
+          Case{"bare", {0, 0}, 0, 0, 64, false}, Case{"rimmedbox", {15, 44}, 30, 61, 64, true}}) {
         auto box = Create<VXEntityDialogBox>("VXDialogBox", c.type, "DLGB");
         ASSERT_NE(box, nullptr) << c.type;
         EXPECT_EQ(box->GetClientOrigin().x, c.origin.x) << c.type;

@@ -20,7 +20,7 @@ protected:
             "class button\ntype Yes\nMainImageEnt fakeimage,Btn60\n",
             "class button\ntype No\nMainImageEnt fakeimage,Btn60\n",
             "class button\ntype Cancel\nMainImageEnt fakeimage,Btn60\n",
-            "class VXVectorFrame\ntype Frame\n",
+            "class VXVectorFrame\ntype Frame\nHasTitle 1\n",
             "class font\ntype Mono\nimage font.bmp\nchars Wabc\ncharwidth 8\ncharheight 10\noffsetx 1\n",
             "class text\ntype Field\nFontEnt font,Mono\n",
             "class VXMessageBox\ntype Plain\nTextEnt faketext,Words\nOKButtonEnt button,OK\n"
