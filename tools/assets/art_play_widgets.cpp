@@ -200,10 +200,13 @@ DoorRect SocketOf(const char* element) {
     return {};
 }
 
-// A recess cut into the stone for a button: shadowed along the top and left, a bronze lip below.
+// A recess cut into the stone for a button: the stone darkened inside, deepest under the top edge, with a
+// shadow along the top and left and a bronze lip below; the door shows it empty as it opens.
 void Socket(Canvas& c, const DoorRect& r, int margin) {
-    c.Bevel(r.x - margin, r.y - margin, r.w + 2 * margin, r.h + 2 * margin, 2, Rgba::Hex(0x06100F),
-            Rgba{0, 0, 0, 0.85f}, Scale(kBronzeLight, 0.7f), 9.0f);
+    const int x = r.x - margin, y = r.y - margin, w = r.w + 2 * margin, h = r.h + 2 * margin;
+    c.Bevel(x, y, w, h, 2, Rgba::Hex(0x041010, 0.6f), Rgba{0, 0, 0, 0.85f}, Scale(kBronzeLight, 0.7f), 9.0f);
+    for (int yy = y + 2; yy < y + 8; ++yy)
+        for (int xx = x + 4; xx < x + w - 4; ++xx) c.Blend(xx, yy, Rgba{0, 0, 0, 0.3f * (y + 8 - yy) / 6.0f});
 }
 
 // A mode's emblem: a jewel over the bottom row of stones in a bronze ring. Puzzle: a sapphire above still
@@ -311,7 +314,7 @@ Canvas MenuDoor() {
     // The starting sets share one sunken panel.
     const DoorRect first = SocketOf("Level1Btn"), last = SocketOf("Level90Btn");
     c.Bevel(first.x - 9, first.y - 9, last.x + last.w - first.x + 18, last.y + last.h - first.y + 18, 3,
-            Rgba::Hex(0x1A201E), Rgba{0, 0, 0, 0.8f}, Scale(kBronzeLight, 0.6f), 6.0f);
+            Rgba::Hex(0x1A201E, 0.6f), Rgba{0, 0, 0, 0.8f}, Scale(kBronzeLight, 0.6f), 6.0f);
     for (const MenuSocket& socket : kMenuSockets) {
         const std::string name = socket.element;
         if (name != "PuzzleBtn" && name != "ActionBtn") Socket(c, OnDoor(socket), 3);
