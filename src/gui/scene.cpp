@@ -47,6 +47,38 @@ void LoadRecord(VXSceneElement& record) {
     record.entity->SetPos(record.position);
 }
 
+// Between a tooltip moved off its element and the element.
+constexpr int32_t kTooltipGap = 4;
+
+bool Overlaps(const VXRect& a, const VXRect& b) {
+    return !a.IsEmpty() && !b.IsEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom &&
+           b.top < a.bottom;
+}
+
+// Lower bound last, so a box larger than the screen still starts on it.
+// The screen's size, or the game's 640 x 480 before there is one.
+VXPoint ScreenSize() {
+    VXScreen2D* screen = VXGetScreen();
+    return {screen != nullptr && screen->GetWidth() > 0 ? screen->GetWidth() : kScreenWidth,
+            screen != nullptr && screen->GetHeight() > 0 ? screen->GetHeight() : kScreenHeight};
+}
+
+// Puts the text into the tooltip's text element and returns the size of the box around it.
+VXPoint MeasureTextBox(VXEntity2DGUIElement& textElement, const std::string& text, bool fresh) {
+    textElement.SetString(kTextProperty, text);
+    textElement.SetInt(kTextFontProperty, 1);
+    if (fresh) textElement.Update(0.0f);
+    int32_t width = 0;
+    int32_t height = 0;
+    textElement.GetInt(kTextWidthProperty, &width);
+    textElement.GetInt(kTextHeightProperty, &height);
+    return {width + 4, height + 4};
+}
+
+int32_t ClampStart(int32_t start, int32_t size, int32_t limit) {
+    return std::max(std::min(start, limit - size), 0);
+}
+
 void MarkDirty(const VXRect& rect) {
     if (VXScreen2D* screen = VXGetScreen()) screen->AddDirtyRect(rect, true);
 }
@@ -363,23 +395,11 @@ void VXEntity2DScene::ShowTooltip(VXEntity2DGUIElement* element, int32_t x, int3
         if (currentTooltip->text == text) return;
     }
     currentTooltip->remainingMs = kTooltipHoldMs;
-    tooltipText->SetString(kTextProperty, text);
-    tooltipText->SetInt(kTextFontProperty, 1);
-    if (fresh) tooltipText->Update(0.0f);
-    int32_t textWidth = 0;
-    int32_t textHeight = 0;
-    tooltipText->GetInt(kTextWidthProperty, &textWidth);
-    tooltipText->GetInt(kTextHeightProperty, &textHeight);
-    VXScreen2D* screen = VXGetScreen();
-    const int32_t screenWidth =
-        screen != nullptr && screen->GetWidth() > 0 ? screen->GetWidth() : kScreenWidth;
-    const int32_t screenHeight =
-        screen != nullptr && screen->GetHeight() > 0 ? screen->GetHeight() : kScreenHeight;
-    // Lower bound last, so text wider than the screen still starts on it.
-    x = std::max(std::min(x, screenWidth - textWidth), 0);
-    y = std::max(std::min(y, screenHeight - textHeight), 0);
-    tooltipText->SetPos({x + 2, y + 2});
-    currentTooltip->rect = {x, x + textWidth + 4, y, y + textHeight + 4};
+    const VXPoint boxSize = MeasureTextBox(*tooltipText, text, fresh);
+    VXRect owner;
+    if (element != nullptr) element->GetRect(&owner);
+    currentTooltip->rect = PlaceTooltip({x, y}, boxSize, owner, ScreenSize());
+    tooltipText->SetPos({currentTooltip->rect.left + 2, currentTooltip->rect.top + 2});
     currentTooltip->text = text;
 }
 
@@ -392,19 +412,27 @@ void VXEntity2DScene::ShowNotice(const std::string& text) {
     notice->text = text;
     notice->alpha = 255.0f;
     notice->remainingMs = kNoticeMs;
-    textElement->SetString(kTextProperty, text);
-    textElement->SetInt(kTextFontProperty, 1);
-    textElement->Update(0.0f);
-    int32_t width = 0;
-    int32_t height = 0;
-    textElement->GetInt(kTextWidthProperty, &width);
-    textElement->GetInt(kTextHeightProperty, &height);
-    VXScreen2D* screen = VXGetScreen();
-    const int32_t screenWidth =
-        screen != nullptr && screen->GetWidth() > 0 ? screen->GetWidth() : kScreenWidth;
-    const int32_t left = std::max((screenWidth - width - 4) / 2, 0);
-    notice->rect = {left, left + width + 4, kNoticeTop, kNoticeTop + height + 4};
+    const VXPoint boxSize = MeasureTextBox(*textElement, text, true);
+    const int32_t left = std::max((ScreenSize().x - boxSize.x) / 2, 0);
+    notice->rect = {left, left + boxSize.x, kNoticeTop, kNoticeTop + boxSize.y};
     MarkDirty(notice->rect);
+}
+
+VXRect VXEntity2DScene::PlaceTooltip(const VXPoint& asked, const VXPoint& size, const VXRect& owner,
+                                     const VXPoint& screenSize) {
+    const int32_t left = ClampStart(asked.x, size.x, screenSize.x);
+    auto boxAt = [&](int32_t top) { return VXRect{left, left + size.x, top, top + size.y}; };
+    const VXRect wanted = boxAt(ClampStart(asked.y, size.y, screenSize.y));
+    if (!Overlaps(wanted, owner)) return wanted;
+    const int32_t above = owner.top - kTooltipGap - size.y;
+    const int32_t below = owner.bottom + kTooltipGap;
+    const bool roomAbove = above >= 0;
+    const bool roomBelow = below + size.y <= screenSize.y;
+    // Clear of the element on the side the box leans to, else on the other side.
+    const bool leansAbove = wanted.top + wanted.bottom < owner.top + owner.bottom;
+    if (roomAbove && (leansAbove || !roomBelow)) return boxAt(above);
+    if (roomBelow) return boxAt(below);
+    return wanted; // the element leaves no room on either side
 }
 
 std::unique_ptr<VXEntityDialogBox> VXEntity2DScene::CreateDialog(const VXEntityRef& reference,

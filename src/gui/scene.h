@@ -102,10 +102,15 @@ public:
 
     void CloseDialog(VXEntityDialogBox* dialog);
     void CloseAllDialogs(int32_t result);
+    // Shows the text in a box whose top-left corner is asked at (x, y); see PlaceTooltip.
     void ShowTooltip(VXEntity2DGUIElement* element, int32_t x, int32_t y, const std::string& text);
     // A short message over everything for a moment, centred at the top of the screen in the tooltip's
     // font and colours: the answer to a key that changes something nothing else shows (the sound key).
     void ShowNotice(const std::string& text);
+    // The tooltip box of the given size asked at a top-left corner: whole on the screen, and never over
+    // the owner's rectangle while the screen has room above or below it.
+    static VXRect PlaceTooltip(const VXPoint& asked, const VXPoint& size, const VXRect& owner,
+                               const VXPoint& screenSize);
     void ShowMessageBox(const std::string& text, int32_t id, int32_t buttons,
                         VXDialogCallback callback = nullptr, void* callbackData = nullptr);
     void ShowTimedMessageBox(const std::string& text, float timeoutMs, int32_t id, int32_t buttons,

@@ -110,9 +110,6 @@ bool MQEntityGameScene::MenuMouseDown(const VXPoint& point) {
         chosen = MQPlayMode::Action;
     }
     if (chosen) {
-        const bool puzzle = *chosen == MQPlayMode::Puzzle;
-        Element(MQGE_PuzzleBtn)->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, puzzle ? 1 : 0);
-        Element(MQGE_ActionBtn)->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, puzzle ? 0 : 1);
         SetMode(*chosen);
         // Random is a Puzzle-only difficulty.
         if (mode == MQPlayMode::Action && difficulty == MQDifficulty::Random)
@@ -228,6 +225,12 @@ void MQEntityGameScene::RefreshLevelButtons() {
 
 void MQEntityGameScene::SetMode(MQPlayMode newMode) {
     mode = newMode;
+    // The chosen mode's button stays down, from the first menu on.
+    const bool puzzle = mode == MQPlayMode::Puzzle;
+    if (VXEntity2DGUIElement* button = Element(MQGE_PuzzleBtn))
+        button->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, puzzle ? 1 : 0);
+    if (VXEntity2DGUIElement* button = Element(MQGE_ActionBtn))
+        button->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, puzzle ? 0 : 1);
     if (VXEntity2DGUIElement* lava = Element(MQGE_LavaPool)) lava->SetVisible(mode == MQPlayMode::Puzzle);
     if (VXEntity2DGUIElement* fire = Element(MQGE_FirePool)) fire->SetVisible(mode == MQPlayMode::Action);
 }

@@ -334,4 +334,76 @@ TEST_F(PlayArtTest, SceneDefinitionPlacesEveryElementAndNamesStoredSounds) {
     EXPECT_EQ(sounds, 15);
 }
 
+// The menu door is carved around the menu: every button stands in its socket at the place the scene
+// definition gives it, with a picture of the socket's size, on the door's face, and no two overlap.
+TEST_F(PlayArtTest, MenuButtonsStandInTheDoorsSockets) {
+    auto file = Open("MQGameScene.ent");
+    ASSERT_TRUE(file);
+    std::string text(file->GetSize(), '\0');
+    ASSERT_EQ(file->ReadBytes(static_cast<uint32_t>(text.size()), text.data()), text.size());
+    VXEntityDefinition definition;
+    ASSERT_TRUE(definition.LoadFromText(text.data(), static_cast<uint32_t>(text.size())));
+    const auto sockets = assets::MenuDoorSockets();
+    ASSERT_FALSE(sockets.empty());
+    for (const assets::MenuSocket& socket : sockets) {
+        const std::string name = socket.element;
+        SCOPED_TRACE(name);
+        int32_t pos[2] = {-1, -1};
+        ASSERT_TRUE(definition.FindKey(name + "EntPos"));
+        ASSERT_TRUE(definition.ReadInts(pos, 2));
+        EXPECT_EQ(pos[0], socket.x);
+        EXPECT_EQ(pos[1], socket.y);
+        // The face inside the door's bronze frame and above its sill (the door stands at 60, 58).
+        EXPECT_GE(socket.x, 60 + 14);
+        EXPECT_LE(socket.x + socket.w, 60 + 352 - 14);
+        EXPECT_GE(socket.y, 58 + 14);
+        EXPECT_LE(socket.y + socket.h, 58 + 364 - 24);
+        // The first picture the button names is its normal face.
+        const size_t block = text.find("\n" + name + "Ent @{");
+        ASSERT_NE(block, std::string::npos);
+        const size_t image = text.find("image ", block);
+        ASSERT_NE(image, std::string::npos);
+        const size_t end = text.find_first_of("\r\n", image);
+        auto picture = Open(text.substr(image + 6, end - image - 6));
+        ASSERT_TRUE(picture);
+        VXBitmap bitmap;
+        ASSERT_TRUE(LoadBitmapFile(*picture, bitmap, 0));
+        EXPECT_EQ(bitmap.width, static_cast<uint32_t>(socket.w));
+        EXPECT_EQ(bitmap.height, static_cast<uint32_t>(socket.h));
+        for (const assets::MenuSocket& other : sockets) {
+            if (&other == &socket) continue;
+            const bool apart = socket.x + socket.w <= other.x || other.x + other.w <= socket.x ||
+                               socket.y + socket.h <= other.y || other.y + other.h <= socket.y;
+            EXPECT_TRUE(apart) << other.element;
+        }
+    }
+}
+
+// The game holds the chosen mode's button down: its down picture is lit, far brighter than the dim face
+// of the mode not chosen.
+TEST_F(PlayArtTest, ChosenModeButtonIsLitAndTheOtherDim) {
+    auto meanLight = [&](const std::string& name) {
+        auto file = Open(name);
+        EXPECT_TRUE(file) << name;
+        VXBitmap bitmap;
+        if (!file || !LoadBitmapFile(*file, bitmap, 0) || bitmap.bitsPerPixel != 24) return 0.0;
+        double sum = 0;
+        int count = 0;
+        for (uint32_t y = 0; y < bitmap.height; ++y)
+            for (uint32_t x = 0; x < bitmap.width; ++x) {
+                const uint8_t* p = bitmap.Row(y) + x * 3;
+                if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue; // the cut corners
+                sum += 0.114 * p[0] + 0.587 * p[1] + 0.299 * p[2];
+                ++count;
+            }
+        return count > 0 ? sum / count : 0.0;
+    };
+    for (const std::string mode : {"puzzle", "action"}) {
+        const double up = meanLight("Resources/images/play/button_" + mode + "_up.bmp");
+        const double down = meanLight("Resources/images/play/button_" + mode + "_down.bmp");
+        EXPECT_GT(up, 0.0) << mode;
+        EXPECT_GT(down, 2.0 * up) << mode << ": chosen " << down << ", not chosen " << up;
+    }
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "engine/game.h"
 
+#include <deque>
+
 namespace {
 
 class SceneTest : public GuiCoreTest {
@@ -256,24 +258,38 @@ TEST_F(SceneTest, TooltipOfAnotherElementReplacesTheCurrentOne) {
     EXPECT_EQ(scene->GetCurrentTooltip()->rect.right, 10 + 48 + 4);
 }
 
-TEST_F(SceneTest, TooltipIsClampedOntoTheScreen) {
+TEST_F(SceneTest, TooltipIsWholeOnScreenAndClearOfItsElement) {
     auto scene = MakeScene("class 2DScene\ntype test\nToolTipTextEnt tiptext,tip\n");
-    VXEntity2DGUIElement owners[3] = {VXEntity2DGUIElement(nullptr), VXEntity2DGUIElement(nullptr),
-                                      VXEntity2DGUIElement(nullptr)};
-    int32_t next = 0;
     struct Case {
-        int32_t x, y;
-        VXRect rect;
+        const char* name;
+        VXPoint asked;
+        VXRect owner; // empty: no element to keep clear of
+        VXRect box;
     };
-    // "Tooltip" is 56 x 10.
-    for (const Case& c : {Case{620, 475, {584, 644, 470, 484}}, Case{-20, -5, {0, 60, 0, 14}},
-                          Case{300, 200, {300, 360, 200, 214}}}) {
-        // A new owner each time: the same owner with the same text keeps its place.
-        scene->ShowTooltip(&owners[next++], c.x, c.y, "Tooltip");
-        EXPECT_EQ(scene->GetCurrentTooltip()->rect, c.rect) << c.x;
+    // "Tooltip" is 56 x 10, so its box is 60 x 14.
+    const Case cases[] = {
+        {"inside", {300, 200}, {}, {300, 360, 200, 214}},
+        {"past the right edge", {620, 200}, {}, {580, 640, 200, 214}},
+        {"past the bottom edge", {300, 475}, {}, {300, 360, 466, 480}},
+        {"past the top left corner", {-20, -5}, {}, {0, 60, 0, 14}},
+        {"below a bottom-right button", {628, 483}, {466, 616, 444, 474}, {580, 640, 426, 440}},
+        {"asked above, touching its button", {162, 128}, {100, 210, 140, 170}, {162, 222, 122, 136}},
+        {"asked below, over its button", {112, 150}, {100, 210, 140, 170}, {112, 172, 174, 188}},
+        {"high in a tall element", {112, 110}, {100, 300, 100, 300}, {112, 172, 82, 96}},
+        {"no room above a top button", {12, -10}, {0, 100, 0, 30}, {12, 72, 34, 48}},
+        {"element as tall as the screen", {100, 100}, {0, 640, 0, 480}, {100, 160, 100, 114}},
+    };
+    // A new owner each time, alive to the end: the same owner with the same text keeps its place.
+    std::deque<VXEntity2DGUIElement> owners;
+    for (const Case& c : cases) {
+        VXEntity2DGUIElement& owner = owners.emplace_back(nullptr);
+        owner.SetRect(c.owner.left, c.owner.top, c.owner.Width(), c.owner.Height());
+        scene->ShowTooltip(&owner, c.asked.x, c.asked.y, "Tooltip");
+        EXPECT_EQ(scene->GetCurrentTooltip()->rect, c.box) << c.name;
         VXPoint textPos;
         scene->GetSceneType()->GetTooltipText()->GetPos(&textPos);
-        EXPECT_EQ(textPos.x, c.rect.left + 2);
+        EXPECT_EQ(textPos.x, c.box.left + 2) << c.name;
+        EXPECT_EQ(textPos.y, c.box.top + 2) << c.name;
     }
 }
 

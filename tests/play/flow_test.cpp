@@ -223,12 +223,22 @@ TEST_F(FlowTest, ActionModeDropsRandomDifficultyAndShowsTheFirePool) {
     sceneKeys += "LavaPoolEnt 2DGUIElement,plain\nFirePoolEnt 2DGUIElement,plain\n";
     StartWithHighScores(false);
     ReachMenu();
+    // Only the chosen mode's button is down, from the first menu on.
+    auto down = [&](MQGameElement button) {
+        uint32_t value = 0;
+        scene->Element(button)->GetUInt(VXEntity2DGUIButton::kPropertyStuckDown, &value);
+        return value != 0;
+    };
+    EXPECT_TRUE(down(MQGE_PuzzleBtn));
+    EXPECT_FALSE(down(MQGE_ActionBtn));
     scene->SetDifficulty(MQDifficulty::Random);
     PressAt(MQGE_ActionBtn);
     EXPECT_EQ(scene->GetMode(), MQPlayMode::Action);
     EXPECT_EQ(scene->GetDifficulty(), MQDifficulty::Easy);
     EXPECT_TRUE(scene->Element(MQGE_FirePool)->IsVisible());
     EXPECT_FALSE(scene->Element(MQGE_LavaPool)->IsVisible());
+    EXPECT_FALSE(down(MQGE_PuzzleBtn));
+    EXPECT_TRUE(down(MQGE_ActionBtn));
     PressAt(MQGE_PuzzleBtn);
     EXPECT_EQ(scene->GetMode(), MQPlayMode::Puzzle);
     EXPECT_TRUE(scene->Element(MQGE_LavaPool)->IsVisible());

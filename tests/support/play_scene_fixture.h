@@ -16,6 +16,7 @@
 #include "entity/registry.h"
 #include "files/file_system.h"
 #include "game/options.h"
+#include "gui/button.h"
 #include "gui/message_box.h"
 #include "gui/scene.h"
 #include "play/abacus.h"
@@ -43,6 +44,18 @@ public:
     bool IsOver(const VXPoint& point) override {
         return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;
     }
+    // Keeps the held-down property as a button does, so tests can see which mode button is down.
+    bool SetUInt(int32_t id, uint32_t value) override {
+        if (id != VXEntity2DGUIButton::kPropertyStuckDown) return VXEntity2DGUIElement::SetUInt(id, value);
+        stuckDown = value;
+        return true;
+    }
+    bool GetUInt(int32_t id, uint32_t* out) override {
+        if (id != VXEntity2DGUIButton::kPropertyStuckDown) return VXEntity2DGUIElement::GetUInt(id, out);
+        *out = stuckDown;
+        return true;
+    }
+    uint32_t stuckDown = 0;
 };
 using ClickableType = VXEntityTypeOf<ClickableElement, VXEntity2DGUIElementType>;
 using ClickablePrototype = VXPrototypeOf<ClickableType>;

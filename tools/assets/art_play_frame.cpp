@@ -214,11 +214,39 @@ struct ButtonSpec {
     const char* stem;
     const char* label;
     int w, h;
+    int modeJewel = -1; // a mode button: the jewel kind it shows; its down picture is the chosen mode
 };
+
+// The mode buttons: the chosen one (held down by the game) lit, the other dim, so the choice reads at a
+// glance.
+constexpr ButtonLook kModeDim{Rgba::Hex(0x0A1C1E), Rgba::Hex(0x1C3436), Rgba::Hex(0x030A0A),
+                              Rgba::Hex(0x6A5232), Rgba::Hex(0x948C78)};
+constexpr ButtonLook kModeLit{Rgba::Hex(0x1E8A90), Rgba::Hex(0x8AE0D8), Rgba::Hex(0x0A3C40),
+                              Rgba::Hex(0xF0C070), Rgba::Hex(0xFFF8E6)};
+
+// A mode button with a jewel pip at either end: lit and glowing when chosen, dull stone when not.
+Canvas ModeButton(const Face& sans, const ButtonSpec& b, bool chosen) {
+    Canvas c = ButtonBody(sans, b.w, b.h, b.label, chosen ? kModeLit : kModeDim, chosen);
+    if (chosen) {
+        // Light welling up from the middle of the face.
+        for (int y = 4; y < b.h - 4; ++y)
+            for (int x = 5; x < b.w - 5; ++x) {
+                const float dy = std::fabs(y - b.h / 2.0f) / (b.h / 2.0f);
+                c.Blend(x, y, Rgba::Hex(0xB8FFF0), 0.12f * (1.0f - dy));
+            }
+    }
+    const Rgba jewel = chosen ? JewelColours()[b.modeJewel] : Rgba::Hex(0x3A3E3A);
+    const float cy = b.h / 2.0f + (chosen ? 1.0f : 0.0f);
+    for (const float cx : {12.0f, b.w - 12.0f}) {
+        if (chosen) c.FillCircle(cx, cy, 7.0f, Rgba::Hex(0xFFF0C0, 0.35f));
+        JewelTriangle(c, {cx, cy - 5.0f}, {cx + 5.5f, cy + 4.0f}, {cx - 5.5f, cy + 4.0f}, jewel, b.modeJewel);
+    }
+    return c;
+}
 
 // Every button of the play scene, written as "<stem>_up", "_down" and "_disabled".
 const ButtonSpec kButtons[] = {
-    {"puzzle", "Puzzle", 110, 30},    {"action", "Action", 110, 30},
+    {"puzzle", "Puzzle", 110, 30, 4}, {"action", "Action", 110, 30, 0},
     {"easy", "Easy", 150, 30},        {"medium", "Medium", 150, 30},
     {"hard", "Hard", 150, 30},        {"random", "Random", 150, 30},
     {"start", "Start Game", 170, 40}, {"highscores", "High Scores", 150, 30},
@@ -241,10 +269,13 @@ bool WriteButtons(DataSet& set, const Face& sans) {
         const std::string name = b.stem;
         const bool disables =
             name == "pause" || name == "endgame" || (name.starts_with("level") && name != "level1");
-        if (!set.WriteBitmap(stem + "_up.bmp",
-                             ToBitmap24(ButtonBody(sans, b.w, b.h, b.label, kButtonNormal, false), true)) ||
-            !set.WriteBitmap(stem + "_down.bmp",
-                             ToBitmap24(ButtonBody(sans, b.w, b.h, b.label, kButtonPressed, true), true)) ||
+        const bool mode = b.modeJewel >= 0;
+        const Canvas up =
+            mode ? ModeButton(sans, b, false) : ButtonBody(sans, b.w, b.h, b.label, kButtonNormal, false);
+        const Canvas down =
+            mode ? ModeButton(sans, b, true) : ButtonBody(sans, b.w, b.h, b.label, kButtonPressed, true);
+        if (!set.WriteBitmap(stem + "_up.bmp", ToBitmap24(up, true)) ||
+            !set.WriteBitmap(stem + "_down.bmp", ToBitmap24(down, true)) ||
             (disables &&
              !set.WriteBitmap(stem + "_disabled.bmp",
                               ToBitmap24(ButtonBody(sans, b.w, b.h, b.label, kButtonDisabled, false), true))))

@@ -164,46 +164,163 @@ Canvas AbacusBead() {
     return c;
 }
 
-// One carved panel of a door leaf: a sunken field with a border and a jewel-triangle medallion.
-void DoorPanel(Canvas& c, int x, int y, int w, int h, int kind) {
-    const Rgba stone = Rgba::Hex(0x4C5048);
-    c.Bevel(x, y, w, h, 4, Scale(stone, 0.8f), Scale(stone, 0.45f), Rgba::Hex(0x8A8E84), 3.0f);
-    c.Bevel(x + 8, y + 8, w - 16, h - 16, 3, Scale(stone, 0.95f), Rgba::Hex(0x90948A), Scale(stone, 0.4f),
-            2.0f);
-    // The medallion: a bronze ring holding one jewel triangle and a faint teal halo.
-    const float cx = x + w / 2.0f, cy = y + h / 2.0f, r = std::min(w, h) * 0.28f;
-    c.FillCircle(cx, cy, r + 5.0f, Rgba::Hex(0x0F4A50, 0.55f));
-    c.Ring(cx, cy, r + 2.0f, 3.5f, kBronze);
-    c.Ring(cx - 0.6f, cy - 0.6f, r + 3.0f, 1.0f, Rgba::Hex(0xF0C880, 0.7f));
-    c.FillCircle(cx, cy, r, Scale(kTealDeep, 1.2f));
-    const float s = r * 0.78f;
-    JewelTriangle(c, {cx, cy - s}, {cx + s * 0.92f, cy + s * 0.6f}, {cx - s * 0.92f, cy + s * 0.6f},
-                  Scale(JewelColours()[kind], 0.85f), kind);
-    // Carved chevrons above and below the medallion, echoing the wall's triangles.
-    for (int i = 0; i < 3; ++i) {
-        const float t = cy - r - 14.0f - i * 8.0f, b = cy + r + 14.0f + i * 8.0f;
-        const Rgba cut = Rgba{0, 0, 0, 0.35f}, lip = Rgba::Hex(0xA0A498, 0.45f);
-        c.Line({cx - 12.0f, t + 6.0f}, {cx, t}, 1.5f, cut);
-        c.Line({cx, t}, {cx + 12.0f, t + 6.0f}, 1.5f, cut);
-        c.Line({cx - 12.0f, t + 7.2f}, {cx, t + 1.2f}, 0.8f, lip);
-        c.Line({cx - 12.0f, b - 6.0f}, {cx, b}, 1.5f, cut);
-        c.Line({cx, b}, {cx + 12.0f, b - 6.0f}, 1.5f, cut);
-        c.Line({cx, b + 1.2f}, {cx + 12.0f, b - 4.8f}, 0.8f, lip);
-    }
+// The door's place on the screen (MQGameScene.ent) and its face inside the bronze frame.
+constexpr int kDoorX = 60;
+constexpr int kDoorY = 58;
+constexpr int kDoorWidth = 352;
+constexpr int kDoorHeight = 364;
+constexpr int kFrameBand = 14;
+constexpr int kSillTop = kDoorHeight - 24;
+
+// The menu buttons in screen coordinates, as MQGameScene.ent places them: the mode buttons under their
+// emblems, the difficulty, two rows of starting sets, Start Game, then High Scores and Quit.
+constexpr MenuSocket kMenuSockets[] = {
+    {"PuzzleBtn", 100, 142, 110, 30},    {"ActionBtn", 262, 142, 110, 30},
+    {"MediumBtn", 161, 186, 150, 30},    {"Level1Btn", 114, 228, 44, 30},
+    {"Level10Btn", 164, 228, 44, 30},    {"Level20Btn", 214, 228, 44, 30},
+    {"Level30Btn", 264, 228, 44, 30},    {"Level40Btn", 314, 228, 44, 30},
+    {"Level50Btn", 114, 264, 44, 30},    {"Level60Btn", 164, 264, 44, 30},
+    {"Level70Btn", 214, 264, 44, 30},    {"Level80Btn", 264, 264, 44, 30},
+    {"Level90Btn", 314, 264, 44, 30},    {"StartModeBtn", 151, 304, 170, 40},
+    {"HighScoresBtn", 80, 352, 150, 30}, {"QuitBtn", 242, 352, 150, 30},
+};
+
+// A socket's rectangle on the door: x, y, w, h.
+struct DoorRect {
+    int x, y, w, h;
+};
+
+DoorRect OnDoor(const MenuSocket& socket) {
+    return {socket.x - kDoorX, socket.y - kDoorY, socket.w, socket.h};
 }
 
-// The menu door: two stone leaves in a bronze frame, a bronze seam with a lock boss, and a toothed
-// bronze lower edge, the part that shows first as the door comes down.
+DoorRect SocketOf(const char* element) {
+    for (const MenuSocket& socket : kMenuSockets)
+        if (std::string(socket.element) == element) return OnDoor(socket);
+    return {};
+}
+
+// A recess cut into the stone for a button: the stone darkened inside, deepest under the top edge, with a
+// shadow along the top and left and a bronze lip below; the door shows it empty as it opens.
+void Socket(Canvas& c, const DoorRect& r, int margin) {
+    const int x = r.x - margin, y = r.y - margin, w = r.w + 2 * margin, h = r.h + 2 * margin;
+    c.Bevel(x, y, w, h, 2, Rgba::Hex(0x041010, 0.6f), Rgba{0, 0, 0, 0.85f}, Scale(kBronzeLight, 0.7f), 9.0f);
+    for (int yy = y + 2; yy < y + 8; ++yy)
+        for (int xx = x + 4; xx < x + w - 4; ++xx) c.Blend(xx, yy, Rgba{0, 0, 0, 0.3f * (y + 8 - yy) / 6.0f});
+}
+
+// A mode's emblem: a jewel over the bottom row of stones in a bronze ring. Puzzle: a sapphire above still
+// water, the row whole. Action: a ruby above the glow of lava, the row breaking up into it.
+void Emblem(Canvas& c, float cx, float cy, float r, bool action) {
+    const int size = static_cast<int>(2 * r) + 2;
+    Canvas inner(size, size);
+    const float ox = cx - r - 1, oy = cy - r - 1; // the inner canvas's corner on the door
+    const Rgba top = action ? Rgba::Hex(0x201008) : Rgba::Hex(0x0A3A40);
+    const Rgba bottom = action ? Rgba::Hex(0xD8501A) : Rgba::Hex(0x041C22);
+    inner.VerticalGradient(0, 0, size, size, top, bottom);
+    const float floor = r * 1.55f; // the stones' base line inside the inner canvas
+    if (!action) {
+        // Ripples on the water above the stones.
+        for (int i = 0; i < 2; ++i) {
+            const float y = floor - r * (0.5f + 0.22f * i);
+            for (float x = 3; x < size - 4; x += 6)
+                inner.Line({x, y}, {x + 3, y - 1.2f}, 1.0f, Rgba::Hex(0x6AC8C8, 0.55f - 0.2f * i));
+        }
+    }
+    // The bottom row: five small stones, in Action sagging and split apart over the glow.
+    for (int i = 0; i < 5; ++i) {
+        const bool up = (i & 1) == 0;
+        const float w = r * 0.42f, x = r + 1 + (i - 2) * w * 0.95f;
+        const float sag = action ? (i == 1 || i == 3 ? 3.0f : (i == 2 ? 5.0f : 0.0f)) : 0.0f;
+        const float spread = action ? (i - 2) * 1.5f : 0.0f;
+        const float y0 = floor - w * 0.8f + sag, y1 = floor + sag;
+        const float l = x - w / 2 + spread, m = x + spread, rr = x + w / 2 + spread;
+        const Vec2 a = up ? Vec2{m, y0} : Vec2{l, y0}, b = up ? Vec2{rr, y1} : Vec2{rr, y0},
+                   d = up ? Vec2{l, y1} : Vec2{m, y1};
+        JewelTriangle(inner, a, b, d, Rgba::Hex(0x7C8076), 6);
+    }
+    const float s = r * 0.62f, jy = r * 0.82f;
+    const int kind = action ? 0 : 4;
+    JewelTriangle(inner, {r + 1, jy - s}, {r + 1 + s, jy + s * 0.72f}, {r + 1 - s, jy + s * 0.72f},
+                  JewelColours()[kind], kind);
+    if (action) {
+        // Sparks rising from the lava.
+        for (const Vec2 spark :
+             {Vec2{r * 0.5f, floor - 4}, Vec2{r * 1.5f, floor - 7}, Vec2{r * 1.2f, floor - 2}})
+            inner.FillCircle(spark.x, spark.y, 1.1f, Rgba::Hex(0xFFC860, 0.9f));
+    }
+    // Round it off and set it in the ring.
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x + 0.5f - (r + 1), y + 0.5f - (r + 1));
+            inner.At(x, y).a *= std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+        }
+    c.FillCircle(cx + 1.0f, cy + 1.5f, r + 4.0f, Rgba{0, 0, 0, 0.5f});
+    c.FillCircle(cx, cy, r + 3.5f, kBronzeDark);
+    c.FillCircle(cx, cy, r + 2.5f, kBronze);
+    c.Draw(inner, static_cast<int>(std::lround(ox)), static_cast<int>(std::lround(oy)));
+    c.Ring(cx, cy, r + 0.5f, 1.0f, Scale(kBronzeDark, 0.8f));
+    c.Ring(cx - 0.7f, cy - 0.7f, r + 2.6f, 0.9f, Rgba::Hex(0xF6DCA0, 0.75f));
+}
+
+// A mode's plaque: a teal panel in a bronze rim holding the emblem above the mode button's socket.
+void ModePlaque(Canvas& c, const DoorRect& button, bool action) {
+    const int x = button.x - 16, y = button.y - 64, w = button.w + 32, h = button.h + 72;
+    c.FillRect(x + 2, y + 3, w, h, Rgba{0, 0, 0, 0.35f});
+    c.Bevel(x, y, w, h, 3, kTealDeep, kBronzeLight, kBronzeDark, 8.0f);
+    for (int yy = y + 3; yy < y + h - 3; ++yy)
+        for (int xx = x + 3; xx < x + w - 3; ++xx)
+            c.Blend(xx, yy, Rgba::Hex(0x1E6A70), 0.35f * (1.0f - static_cast<float>(yy - y) / h));
+    for (const float rx : {x + 8.0f, x + w - 8.0f})
+        for (const float ry : {y + 8.0f, y + h - 8.0f}) Rivet(c, rx, ry, 2.0f);
+    Emblem(c, button.x + button.w / 2.0f, button.y - 33.0f, 23.0f, action);
+    Socket(c, button, 3);
+}
+
+// The menu door: two stone leaves in a bronze frame, carved for the menu. Each mode's emblem sits in a
+// plaque with its button, the other buttons sit in sockets down the middle, the starting sets on a sunken
+// panel. A toothed bronze sill is its lower edge, the part that shows first as the door comes down.
 Canvas MenuDoor() {
-    const int w = 352, h = 364;
+    const int w = kDoorWidth, h = kDoorHeight, band = kFrameBand;
     Canvas c(w, h);
     Canvas wall(w, h);
     StoneWall(wall, 0xD0012u, 0.0f, 0.9f); // plain dressed stone as the leaves' grain
     c.Draw(wall, 0, 0);
+    // Worn smooth and mossy, so the carving stays quiet behind the buttons.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float moss = FractalNoise(static_cast<float>(x), static_cast<float>(y), 40.0f, 3, 0xD0014u);
+            c.At(x, y) = Mix(c.At(x, y), Mix(Rgba::Hex(0x3A4038), Rgba::Hex(0x2A3828), moss), 0.55f);
+        }
     c.Grain(30.0f, 4, 0.3f, 0xD0013u);
 
+    // The two leaves: an engraved border on each and the bronze strap over the seam between them.
+    const int seam = w / 2;
+    for (const int x : {band + 4, seam + 6}) {
+        c.Bevel(x, band + 4, seam - band - 10, kSillTop - band - 8, 1, Rgba{0, 0, 0, 0}, Rgba{0, 0, 0, 0.5f},
+                Rgba::Hex(0xA0A498, 0.4f), 4.0f);
+    }
+    c.Bevel(seam - 5, band, 10, kSillTop - band, 2, kBronze, kBronzeLight, kBronzeDark);
+    // Hinge straps from the posts.
+    for (const int y : {band + 126, band + 246}) {
+        c.Bevel(band - 2, y, 30, 9, 2, kBronze, kBronzeLight, kBronzeDark, 2.0f);
+        c.Bevel(w - band - 28, y, 30, 9, 2, kBronze, kBronzeLight, kBronzeDark, 2.0f);
+        Rivet(c, band + 20.0f, y + 4.5f, 1.8f);
+        Rivet(c, w - band - 20.0f, y + 4.5f, 1.8f);
+    }
+
+    ModePlaque(c, SocketOf("PuzzleBtn"), false);
+    ModePlaque(c, SocketOf("ActionBtn"), true);
+    // The starting sets share one sunken panel.
+    const DoorRect first = SocketOf("Level1Btn"), last = SocketOf("Level90Btn");
+    c.Bevel(first.x - 9, first.y - 9, last.x + last.w - first.x + 18, last.y + last.h - first.y + 18, 3,
+            Rgba::Hex(0x1A201E, 0.6f), Rgba{0, 0, 0, 0.8f}, Scale(kBronzeLight, 0.6f), 6.0f);
+    for (const MenuSocket& socket : kMenuSockets) {
+        const std::string name = socket.element;
+        if (name != "PuzzleBtn" && name != "ActionBtn") Socket(c, OnDoor(socket), 3);
+    }
+
     // Bronze frame: posts and a lintel, bevelled, with rivets along them.
-    const int band = 14;
     c.Bevel(0, 0, w, band, 3, kBronze, kBronzeLight, kBronzeDark);
     c.Bevel(0, 0, band, h - 18, 3, kBronze, kBronzeLight, kBronzeDark);
     c.Bevel(w - band, 0, band, h - 18, 3, kBronze, kBronzeLight, kBronzeDark);
@@ -213,38 +330,8 @@ Canvas MenuDoor() {
     }
     for (int x = 28; x < w - 20; x += 28) Rivet(c, static_cast<float>(x), band / 2.0f, 2.6f);
 
-    // Two leaves of two panels each.
-    const int seam = w / 2;
-    const int leafW = seam - band - 6;
-    const int panelH = (h - band - 40) / 2 - 6;
-    const int kinds[4] = {4, 3, 5, 0};
-    for (int leaf = 0; leaf < 2; ++leaf) {
-        const int x = leaf == 0 ? band + 4 : seam + 6;
-        for (int p = 0; p < 2; ++p) {
-            DoorPanel(c, x + 4, band + 8 + p * (panelH + 8), leafW - 8, panelH, kinds[leaf * 2 + p]);
-        }
-    }
-    // The seam: a bronze strap down the middle with a round lock boss holding a large emerald.
-    c.Bevel(seam - 6, band, 12, h - band - 18, 2, kBronze, kBronzeLight, kBronzeDark);
-    const float bossY = band + 8 + panelH + 4.0f;
-    c.FillCircle(seam + 1.5f, bossY + 2.0f, 24.0f, Rgba{0, 0, 0, 0.45f});
-    c.FillCircle(static_cast<float>(seam), bossY, 24.0f, kBronzeDark);
-    c.FillCircle(static_cast<float>(seam), bossY, 22.0f, kBronze);
-    c.Ring(static_cast<float>(seam), bossY, 18.5f, 1.4f, kBronzeDark);
-    c.Ring(seam - 0.8f, bossY - 0.8f, 21.0f, 1.2f, Rgba::Hex(0xF6DCA0, 0.7f));
-    for (int i = 0; i < 8; ++i) {
-        const float a = i * 3.14159265f / 4.0f;
-        Rivet(c, seam + std::cos(a) * 20.0f, bossY + std::sin(a) * 20.0f, 1.6f);
-    }
-    Cabochon(c, static_cast<float>(seam), bossY, 11.0f, JewelColours()[3]);
-    // Bronze hinge straps across both leaves.
-    for (const int y : {band + 26, h - 64}) {
-        c.Bevel(band, y, leafW - 10, 9, 2, kBronze, kBronzeLight, kBronzeDark, 2.0f);
-        c.Bevel(w - band - leafW + 10, y, leafW - 10, 9, 2, kBronze, kBronzeLight, kBronzeDark, 2.0f);
-    }
-
     // The lower edge: a heavy bronze sill with teeth hanging below it.
-    const int sill = h - 24;
+    const int sill = kSillTop;
     c.Bevel(0, sill, w, 12, 3, kBronze, kBronzeLight, kBronzeDark);
     for (int y = sill + 12; y < h; ++y)
         for (int x = 0; x < w; ++x) c.At(x, y) = Rgba{};
@@ -262,6 +349,10 @@ Canvas MenuDoor() {
 }
 
 } // namespace
+
+std::span<const MenuSocket> MenuDoorSockets() {
+    return kMenuSockets;
+}
 
 bool WritePlayWidgetArt(DataSet& set) {
     const Canvas frame = AbacusFrame();

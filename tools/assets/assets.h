@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,12 @@ bool WriteGuiArt(DataSet& set);
 bool WriteSounds(DataSet& set);
 // The abacus and the menu door: their pictures and the door's sounds.
 bool WritePlayWidgetArt(DataSet& set);
+// A menu button's place on the screen (MQGameScene.ent): the menu door is carved around each one.
+struct MenuSocket {
+    const char* element;
+    int x, y, w, h;
+};
+std::span<const MenuSocket> MenuDoorSockets();
 bool WritePlayWidgetSounds(DataSet& set);
 // The play field's pictures, palettes, furniture and buttons, and every sound the play scene plays.
 bool WritePlayArt(DataSet& set);
