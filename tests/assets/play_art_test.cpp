@@ -3,6 +3,7 @@
 // element and names only stored sounds.
 
 #include "assets.h"
+#include "paint.h"
 
 #include "entity/definition.h"
 #include "files/archive_manager.h"
@@ -147,33 +148,214 @@ TEST_F(PlayArtTest, TrianglesComeInKindOrderUpThenDownWithTriangleAlphaMaps) {
     EXPECT_LT(std::max({r[6], g[6], b[6]}) - std::min({r[6], g[6], b[6]}), 3.0); // grey stone
 }
 
-// Without colour the kinds still differ: their brightness patterns are far apart from each other.
-TEST_F(PlayArtTest, KindsDifferInTheirFacetPatternsNotOnlyInColour) {
-    const std::vector<VXBitmap> set = List("Resources/Images/TriSet.img");
-    ASSERT_EQ(set.size(), static_cast<size_t>(MQArt::kCellFrames));
-    std::vector<std::vector<double>> shapes;
-    for (int kind = 1; kind <= MQArt::kJewelKinds; ++kind) {
-        std::vector<double> v;
-        for (uint32_t y = 6; y < 27; ++y)
-            for (uint32_t x = 8; x < 24; ++x) {
-                int r, g, b;
-                Channels(Pixel16(set[MQArt::CellFrame(kind, true)], x, y), r, g, b);
-                v.push_back(0.3 * r + 0.59 * g + 0.11 * b);
-            }
-        // Normalised, so only the pattern counts, not the brightness of the colour.
-        double mean = 0, var = 0;
-        for (double d : v) mean += d;
-        mean /= v.size();
-        for (double& d : v) d -= mean, var += d * d;
-        for (double& d : v) d /= std::sqrt(var);
-        shapes.push_back(v);
+// CIELAB of an sRGB colour, D65 white.
+struct Lab {
+    double l, a, b;
+};
+
+Lab ToLab(const assets::Rgba& c) {
+    const double r = assets::SrgbToLinear(c.r), g = assets::SrgbToLinear(c.g), b = assets::SrgbToLinear(c.b);
+    const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
+    const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
+    const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
+    auto f = [](double t) {
+        return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+    };
+    return {116.0 * f(y) - 16.0, 500.0 * (f(x) - f(y)), 200.0 * (f(y) - f(z))};
+}
+
+// CIEDE2000 colour difference, as in Sharma, Wu and Dalal, "The CIEDE2000 Color-Difference Formula:
+// Implementation Notes, Supplementary Test Data, and Mathematical Observations", 2005.
+double DeltaE2000(const Lab& p, const Lab& q) {
+    constexpr double kDeg = 3.14159265358979 / 180.0;
+    const double c1 = std::hypot(p.a, p.b), c2 = std::hypot(q.a, q.b), cMean = (c1 + c2) / 2;
+    const double g = 0.5 * (1 - std::sqrt(std::pow(cMean, 7) / (std::pow(cMean, 7) + std::pow(25.0, 7))));
+    const double a1 = (1 + g) * p.a, a2 = (1 + g) * q.a;
+    const double cp1 = std::hypot(a1, p.b), cp2 = std::hypot(a2, q.b);
+    auto hue = [&](double b, double a) {
+        const double h = std::atan2(b, a) / kDeg;
+        return h < 0 ? h + 360 : h;
+    };
+    const double h1 = cp1 == 0 ? 0 : hue(p.b, a1), h2 = cp2 == 0 ? 0 : hue(q.b, a2);
+    double dh = 0, hMean = h1 + h2;
+    if (cp1 * cp2 != 0) {
+        dh = h2 - h1;
+        if (dh > 180) dh -= 360;
+        if (dh < -180) dh += 360;
+        hMean = std::fabs(h1 - h2) <= 180 ? (h1 + h2) / 2
+                                          : (h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2);
     }
-    for (size_t a = 0; a < shapes.size(); ++a)
-        for (size_t b = a + 1; b < shapes.size(); ++b) {
-            double corr = 0;
-            for (size_t i = 0; i < shapes[a].size(); ++i) corr += shapes[a][i] * shapes[b][i];
-            EXPECT_LT(corr, 0.97) << "kinds " << a + 1 << " and " << b + 1;
+    const double dL = q.l - p.l, dC = cp2 - cp1, dH = 2 * std::sqrt(cp1 * cp2) * std::sin(dh / 2 * kDeg);
+    const double lMean = (p.l + q.l) / 2, cpMean = (cp1 + cp2) / 2;
+    const double t = 1 - 0.17 * std::cos((hMean - 30) * kDeg) + 0.24 * std::cos(2 * hMean * kDeg) +
+                     0.32 * std::cos((3 * hMean + 6) * kDeg) - 0.20 * std::cos((4 * hMean - 63) * kDeg);
+    const double theta = 30 * std::exp(-std::pow((hMean - 275) / 25, 2));
+    const double rc = 2 * std::sqrt(std::pow(cpMean, 7) / (std::pow(cpMean, 7) + std::pow(25.0, 7)));
+    const double sl = 1 + 0.015 * std::pow(lMean - 50, 2) / std::sqrt(20 + std::pow(lMean - 50, 2));
+    const double sc = 1 + 0.045 * cpMean, sh = 1 + 0.015 * cpMean * t;
+    const double rt = -std::sin(2 * theta * kDeg) * rc;
+    return std::sqrt(std::pow(dL / sl, 2) + std::pow(dC / sc, 2) + std::pow(dH / sh, 2) +
+                     rt * (dC / sc) * (dH / sh));
+}
+
+// The checks below are only as good as the yardstick: a few pairs of the published test data, picked to
+// cover the hue wrap-around, the blue region's rotation term and a large difference; and the simulation
+// matrices must keep white and greys as they are (each row sums to one), which catches a mistyped digit.
+TEST(ColourYardstick, MatchesPublishedDifferencesAndKeepsGreys) {
+    const struct {
+        Lab p, q;
+        double expected;
+    } kPairs[] = {{{50, 2.6772, -79.7751}, {50, 0, -82.7485}, 2.0425},
+                  {{50, 0, 0}, {50, -1, 2}, 2.3669},
+                  {{50, 2.49, -0.001}, {50, -2.49, 0.0009}, 7.1792},
+                  {{50, 2.49, -0.001}, {50, -2.49, 0.0011}, 7.2195},
+                  {{50, -0.001, 2.49}, {50, 0.0009, -2.49}, 4.8045},
+                  {{50, 2.5, 0}, {73, 25, -18}, 27.1492},
+                  {{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644}};
+    for (const auto& pair : kPairs) {
+        EXPECT_NEAR(DeltaE2000(pair.p, pair.q), pair.expected, 1e-4);
+        EXPECT_NEAR(DeltaE2000(pair.q, pair.p), pair.expected, 1e-4);
+    }
+    for (const auto vision : {assets::ColourVision::Protanopia, assets::ColourVision::Deuteranopia,
+                              assets::ColourVision::Tritanopia})
+        for (const float grey : {0.2f, 0.6f, 1.0f}) {
+            const assets::Rgba seen = assets::SeenWith({grey, grey, grey, 1}, vision);
+            EXPECT_NEAR(seen.r, grey, 2e-3);
+            EXPECT_NEAR(seen.g, grey, 2e-3);
+            EXPECT_NEAR(seen.b, grey, 2e-3);
         }
+}
+
+// Players with any of the three dichromacies must still tell every pair of kinds apart on the wall, and a
+// greyscale view must still order the six jewels by lightness. Each kind's colour is the mean of its up
+// and down triangles as the pipeline wrote them, averaged in linear light (how a small triangle blends to
+// the eye), then simulated (see SeenWith) and compared with CIEDE2000.
+TEST_F(PlayArtTest, KindsStayApartForEveryColourVisionAndInGrey) {
+    const std::vector<VXBitmap> set = List("Resources/Images/TriSet.img");
+    const std::vector<VXBitmap> alpha = List("Resources/Images/AlphaSet.img");
+    ASSERT_EQ(set.size(), static_cast<size_t>(MQArt::kCellFrames));
+    ASSERT_EQ(alpha.size(), static_cast<size_t>(MQArt::kShapeFrames));
+    std::vector<assets::Rgba> means;
+    for (int kind = 1; kind <= MQArt::kCellKinds; ++kind) {
+        double sum[3] = {0, 0, 0};
+        int n = 0;
+        for (const bool up : {true, false}) {
+            const VXBitmap& shape = alpha[MQArt::ShapeFrame(up)];
+            for (uint32_t y = 0; y < kCellH; ++y)
+                for (uint32_t x = 0; x < kCellW; ++x) {
+                    if (shape.palette[shape.Row(y)[x]].red < 255) continue;
+                    int r, g, b;
+                    Channels(Pixel16(set[MQArt::CellFrame(kind, up)], x, y), r, g, b);
+                    sum[0] += assets::SrgbToLinear(r / 31.0f), sum[1] += assets::SrgbToLinear(g / 31.0f);
+                    sum[2] += assets::SrgbToLinear(b / 31.0f), ++n;
+                }
+        }
+        means.push_back({assets::LinearToSrgb(static_cast<float>(sum[0] / n)),
+                         assets::LinearToSrgb(static_cast<float>(sum[1] / n)),
+                         assets::LinearToSrgb(static_cast<float>(sum[2] / n)), 1.0f});
+    }
+    // A CIEDE2000 difference of about 1 is just noticeable side by side and 2-10 is seen at a glance on
+    // large patches; a 28-pixel triangle among many on a busy wall needs well above that. 15 keeps
+    // neighbouring kinds clearly apart for the player who must match them; stone, which no match takes and
+    // whose rough grain and missing mark set it apart too, needs only 8 from each jewel.
+    constexpr double kMinJewelDifference = 15.0, kMinStoneDifference = 8.0;
+    const struct {
+        assets::ColourVision vision;
+        const char* name;
+    } kVisions[] = {{assets::ColourVision::Normal, "normal"},
+                    {assets::ColourVision::Protanopia, "protanopia"},
+                    {assets::ColourVision::Deuteranopia, "deuteranopia"},
+                    {assets::ColourVision::Tritanopia, "tritanopia"}};
+    for (const auto& v : kVisions) {
+        std::vector<Lab> seen;
+        for (const assets::Rgba& m : means) seen.push_back(ToLab(assets::SeenWith(m, v.vision)));
+        for (size_t a = 0; a < seen.size(); ++a)
+            for (size_t b = a + 1; b < seen.size(); ++b) {
+                const double d = DeltaE2000(seen[a], seen[b]);
+                const bool stone = b + 1 == static_cast<size_t>(MQArt::kCellKinds);
+                EXPECT_GE(d, stone ? kMinStoneDifference : kMinJewelDifference)
+                    << v.name << ": kinds " << a + 1 << " and " << b + 1;
+            }
+    }
+    // In grey only lightness is left: the jewels' L* must step apart by at least 8, enough to sort them
+    // at a glance even before the marks are read.
+    std::vector<double> lightness;
+    for (int k = 0; k < MQArt::kJewelKinds; ++k) lightness.push_back(ToLab(means[k]).l);
+    std::sort(lightness.begin(), lightness.end());
+    for (size_t i = 1; i < lightness.size(); ++i) EXPECT_GE(lightness[i] - lightness[i - 1], 8.0) << i;
+}
+
+// Without colour each kind must still be told by its mark: in the middle of the table the mark stands
+// apart from its ground by a large step of lightness, covers enough pixels to be seen at 1x, and has its own
+// shape, told by the pixels it covers, not by its shade.
+TEST_F(PlayArtTest, EachKindCarriesABoldMarkOfItsOwnShape) {
+    const std::vector<VXBitmap> set = List("Resources/Images/TriSet.img");
+    const std::vector<VXBitmap> alpha = List("Resources/Images/AlphaSet.img");
+    ASSERT_EQ(set.size(), static_cast<size_t>(MQArt::kCellFrames));
+    ASSERT_EQ(alpha.size(), static_cast<size_t>(MQArt::kShapeFrames));
+    // L* 30 apart is the step between a mid grey and black or white: plain in a greyscale view. 12 pixels is
+    // a mark of a few strokes two pixels wide, not a speck.
+    constexpr double kMinMarkContrast = 30.0, kMinShapeDifference = 0.5;
+    constexpr int kMinMarkPixels = 12;
+    for (const bool up : {true, false}) {
+        SCOPED_TRACE(up ? "up" : "down");
+        // The middle: pixels at least 4 pixels inside the triangle, clear of the facets and the rim.
+        const VXBitmap& shape = alpha[MQArt::ShapeFrame(up)];
+        std::vector<std::pair<uint32_t, uint32_t>> middle;
+        for (uint32_t y = 0; y < kCellH; ++y)
+            for (uint32_t x = 0; x < kCellW; ++x) {
+                bool inside = true;
+                for (int dy = -4; dy <= 4 && inside; ++dy)
+                    for (int dx = -4; dx <= 4 && inside; ++dx) {
+                        const int px = static_cast<int>(x) + dx, py = static_cast<int>(y) + dy;
+                        inside = dx * dx + dy * dy > 16 ||
+                                 (px >= 0 && py >= 0 && px < static_cast<int>(kCellW) &&
+                                  py < static_cast<int>(kCellH) &&
+                                  shape.palette[shape.Row(static_cast<uint32_t>(py))[px]].red == 255);
+                    }
+                if (inside) middle.emplace_back(x, y);
+            }
+        std::vector<std::vector<bool>> marks;
+        for (int kind = 1; kind <= MQArt::kJewelKinds; ++kind) {
+            SCOPED_TRACE(kind);
+            std::vector<double> lightness;
+            for (const auto& [x, y] : middle) {
+                int r, g, b;
+                Channels(Pixel16(set[MQArt::CellFrame(kind, up)], x, y), r, g, b);
+                lightness.push_back(ToLab({r / 31.0f, g / 31.0f, b / 31.0f, 1}).l);
+            }
+            // Otsu's split: the threshold that best parts the pixels into two groups of lightness.
+            double bestSpread = -1, split = 0;
+            for (double t = 1; t < 100; t += 0.5) {
+                double sum[2] = {0, 0};
+                int count[2] = {0, 0};
+                for (double l : lightness) sum[l > t] += l, ++count[l > t];
+                if (!count[0] || !count[1]) continue;
+                const double gap = sum[1] / count[1] - sum[0] / count[0];
+                const double spread = static_cast<double>(count[0]) * count[1] * gap * gap;
+                if (spread > bestSpread) bestSpread = spread, split = t;
+            }
+            double sum[2] = {0, 0};
+            int count[2] = {0, 0};
+            for (double l : lightness) sum[l > split] += l, ++count[l > split];
+            ASSERT_TRUE(count[0] && count[1]) << "no mark at all";
+            EXPECT_GE(sum[1] / count[1] - sum[0] / count[0], kMinMarkContrast);
+            // The mark is the smaller group, whether dark on light or light on dark.
+            const bool markIsLight = count[1] < count[0];
+            EXPECT_GE(std::min(count[0], count[1]), kMinMarkPixels);
+            std::vector<bool> mark;
+            for (double l : lightness) mark.push_back((l > split) == markIsLight);
+            marks.push_back(mark);
+        }
+        for (size_t a = 0; a < marks.size(); ++a)
+            for (size_t b = a + 1; b < marks.size(); ++b) {
+                int both = 0, either = 0;
+                for (size_t i = 0; i < middle.size(); ++i)
+                    both += marks[a][i] && marks[b][i], either += marks[a][i] || marks[b][i];
+                EXPECT_GE(1.0 - static_cast<double>(both) / either, kMinShapeDifference)
+                    << "kinds " << a + 1 << " and " << b + 1;
+            }
+    }
 }
 
 TEST_F(PlayArtTest, GlowStagesBrightenAndEffectListsHaveTheirLayouts) {

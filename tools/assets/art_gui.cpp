@@ -93,14 +93,16 @@ void StoneWall(Canvas& canvas, uint32_t seed, float jewelChance, float brightnes
 }
 
 const Rgba* JewelColours() {
+    // Picked so that every pair stays apart for each colour-vision deficiency and in grey (lightness steps
+    // from sapphire, ruby, amethyst, amber, emerald up to topaz); the content tests hold them to it.
     static const Rgba kJewels[7] = {
-        Rgba::Hex(0xC8283C), // ruby
-        Rgba::Hex(0xE07A1E), // amber
-        Rgba::Hex(0xE8C630), // topaz
-        Rgba::Hex(0x2AA65A), // emerald
-        Rgba::Hex(0x2E62D0), // sapphire
-        Rgba::Hex(0x8A44C8), // amethyst
-        Rgba::Hex(0x8A8A86), // stone
+        Rgba::Hex(0xC6102D), // ruby
+        Rgba::Hex(0xE2883A), // amber
+        Rgba::Hex(0xFEFA1E), // topaz
+        Rgba::Hex(0x57DDB6), // emerald
+        Rgba::Hex(0x0E3D72), // sapphire
+        Rgba::Hex(0x9361E2), // amethyst
+        Rgba::Hex(0x787874), // stone
     };
     return kJewels;
 }

@@ -40,8 +40,9 @@ std::array<Vec2, 3> CellCorners(float x, float y, bool up) {
     return {Vec2{x, y}, Vec2{x + w, y}, Vec2{x + w / 2, y + h}};
 }
 
-// Light catches edges that face up and left; edges facing down and right fall into shadow.
-void BevelEdges(Canvas& canvas, Vec2 a, Vec2 b, Vec2 c, float strength) {
+// Light catches edges that face up and left; edges facing down and right fall into shadow. The light is
+// tinted by the face, so that a dark jewel stays dark seen from afar.
+void BevelEdges(Canvas& canvas, Vec2 a, Vec2 b, Vec2 c, const Rgba& face, float strength) {
     const Vec2 centre{(a.x + b.x + c.x) / 3.0f, (a.y + b.y + c.y) / 3.0f};
     const Vec2 pts[3] = {a, b, c};
     for (int i = 0; i < 3; ++i) {
@@ -56,7 +57,8 @@ void BevelEdges(Canvas& canvas, Vec2 a, Vec2 b, Vec2 c, float strength) {
         // Pull the line a little inside, towards the centre, so it stays within the triangle.
         p = Lerp(p, centre, 0.09f);
         q = Lerp(q, centre, 0.09f);
-        const Rgba tone = light > 0.0f ? Rgba{1.0f, 0.98f, 0.9f, 1.0f} : Rgba{0.0f, 0.0f, 0.0f, 1.0f};
+        const Rgba tone =
+            light > 0.0f ? Mix(face, Rgba{1.0f, 0.98f, 0.9f, 1.0f}, 0.6f) : Rgba{0.0f, 0.0f, 0.0f, 1.0f};
         Rgba line = tone;
         line.a = std::min(0.8f, std::fabs(light) * strength);
         canvas.Line(p, q, 1.3f, line);
@@ -69,27 +71,14 @@ void PaintTriangle(Canvas& canvas, Vec2 a, Vec2 b, Vec2 c, int kind) {
     const Rgba* colours = JewelColours();
     const int index = std::min(std::max(kind, 1), 7) - 1;
     if (index == 6) {
-        // Plain stone: a dull face with a worn rim, no cut and no glint.
-        JewelTriangle(canvas, a, b, c, Scale(colours[6], 0.85f), 6);
-        BevelEdges(canvas, a, b, c, 0.55f);
+        // Plain stone: a dull face with a worn rim, no mark and no glint.
+        const Rgba stone = Scale(colours[6], 0.85f);
+        JewelTriangle(canvas, a, b, c, stone, 6);
+        BevelEdges(canvas, a, b, c, stone, 0.55f);
         return;
     }
     JewelTriangle(canvas, a, b, c, colours[index], index);
-    // A bolder emblem of the kind on the table, so that the kinds part even in grey.
-    const Vec2 m{(a.x + b.x + c.x) / 3.0f, (a.y + b.y + c.y) / 3.0f};
-    const float size = std::max(std::fabs(b.x - a.x), std::fabs(c.x - a.x)) * 0.16f;
-    const Rgba ink = Scale(colours[index], 0.4f);
-    switch (index) {
-    case 1: // a small triangle pointing against the jewel
-        canvas.FillTriangle(Lerp(a, m, 0.72f), Lerp(b, m, 0.72f), Lerp(c, m, 0.72f), ink);
-        break;
-    case 3: // a bar across
-        canvas.Line({m.x - size, m.y}, {m.x + size, m.y}, std::max(1.2f, size * 0.4f), ink);
-        break;
-    default:
-        break;
-    }
-    BevelEdges(canvas, a, b, c, 0.75f);
+    BevelEdges(canvas, a, b, c, colours[index], 0.75f);
 }
 
 void PaintCell(Canvas& canvas, float x, float y, bool up, int kind) {

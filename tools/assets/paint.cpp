@@ -40,6 +40,10 @@ float SegmentDistance(Vec2 a, Vec2 b, float px, float py) {
     return std::sqrt(ex * ex + ey * ey);
 }
 
+Vec2 Midpoint(Vec2 a, Vec2 b) {
+    return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+}
+
 uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
 }
@@ -243,6 +247,41 @@ void Canvas::Draw(const Canvas& source, int x, int y) {
         for (int sx = 0; sx < source.Width(); ++sx) Blend(x + sx, y + sy, source.At(sx, sy));
 }
 
+float SrgbToLinear(float v) {
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+}
+
+float LinearToSrgb(float v) {
+    v = Clamp01(v);
+    return v <= 0.0031308f ? v * 12.92f : 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f;
+}
+
+float Luminance(const Rgba& c) {
+    return 0.2126f * SrgbToLinear(c.r) + 0.7152f * SrgbToLinear(c.g) + 0.0722f * SrgbToLinear(c.b);
+}
+
+Rgba SeenWith(const Rgba& c, ColourVision vision) {
+    // Machado, Oliveira and Fernandes, "A Physiologically-based Model for Simulation of Color Vision
+    // Deficiency", IEEE TVCG 15(6), 2009: their matrices for severity 1.0, applied to linear RGB.
+    static const float kMatrices[3][3][3] = {
+        {{0.152286f, 1.052583f, -0.204868f},
+         {0.114503f, 0.786281f, 0.099216f},
+         {-0.003882f, -0.048116f, 1.051998f}},
+        {{0.367322f, 0.860646f, -0.227968f},
+         {0.280085f, 0.672501f, 0.047413f},
+         {-0.011820f, 0.042940f, 0.968881f}},
+        {{1.255528f, -0.076749f, -0.178779f},
+         {-0.078411f, 0.930809f, 0.147602f},
+         {0.004733f, 0.691367f, 0.303900f}},
+    };
+    if (vision == ColourVision::Normal) return c;
+    const auto& m = kMatrices[static_cast<int>(vision) - 1];
+    const float in[3] = {SrgbToLinear(c.r), SrgbToLinear(c.g), SrgbToLinear(c.b)};
+    float out[3];
+    for (int i = 0; i < 3; ++i) out[i] = LinearToSrgb(m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2]);
+    return {out[0], out[1], out[2], c.a};
+}
+
 void JewelTriangle(Canvas& canvas, Vec2 a, Vec2 b, Vec2 c, const Rgba& colour, int pattern) {
     const Vec2 centre{(a.x + b.x + c.x) / 3.0f, (a.y + b.y + c.y) / 3.0f};
     auto toward = [&](Vec2 p, float t) {
@@ -255,7 +294,7 @@ void JewelTriangle(Canvas& canvas, Vec2 a, Vec2 b, Vec2 c, const Rgba& colour, i
         const float light = len > 0.0f ? (-mx * 0.6f - my * 0.8f) / len : 0.0f;
         return Scale(colour, 0.78f + 0.42f * light);
     };
-    const float inset = 0.42f;
+    const float inset = 0.34f;
     const Vec2 ia = toward(a, inset), ib = toward(b, inset), ic = toward(c, inset);
     canvas.FillTriangle(a, b, c, Scale(colour, 0.55f)); // girdle seen through the gaps
     const Vec2 pts[3] = {a, b, c}, inner[3] = {ia, ib, ic};
@@ -265,44 +304,48 @@ void JewelTriangle(Canvas& canvas, Vec2 a, Vec2 b, Vec2 c, const Rgba& colour, i
         canvas.FillTriangle(pts[i], pts[j], inner[j], f);
         canvas.FillTriangle(pts[i], inner[j], inner[i], Scale(f, 0.92f));
     }
-    // The table, brightest, with the kind's own cut.
-    const Rgba table = Mix(colour, Rgba{1, 1, 1, 1}, 0.28f);
+    // The table, brightest, carrying the kind's mark.
+    const Rgba table = Mix(colour, Rgba{1, 1, 1, 1}, 0.2f);
     canvas.FillTriangle(ia, ib, ic, table);
-    const Rgba cut = Scale(colour, 0.62f);
-    const Rgba glint{1, 1, 1, 0.85f};
-    const Vec2 mid_ab{(ia.x + ib.x) / 2, (ia.y + ib.y) / 2}, mid_bc{(ib.x + ic.x) / 2, (ib.y + ic.y) / 2},
-        mid_ca{(ic.x + ia.x) / 2, (ic.y + ia.y) / 2};
-    const float size = std::fabs(b.x - a.x) + std::fabs(c.y - a.y);
-    const float w = std::max(1.0f, size * 0.02f);
+    if (pattern >= 6) return; // plain stone: no mark and no glint
+
+    // The mark is sized by the table's inradius, so up and down triangles carry the same mark; it is near
+    // black and bold, as it must read in grey at the wall's 1x.
+    const float ab = std::hypot(b.x - a.x, b.y - a.y), bc = std::hypot(c.x - b.x, c.y - b.y),
+                ca = std::hypot(a.x - c.x, a.y - c.y);
+    const float area = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    const float t = (1.0f - inset) * 2.0f * area / std::max(ab + bc + ca, 1e-3f);
+    const Rgba ink = Scale(colour, 0.2f);
+    const float w = std::max(1.0f, t * 0.32f);
+    const float cx = centre.x, cy = centre.y;
     switch (pattern) {
-    case 0: // star: lines from the centre to the inner corners
-        for (const Vec2& p : inner) canvas.Line(centre, p, w, cut);
+    case 0: // a three-pointed star towards the edges
+        for (const Vec2 m : {Midpoint(ia, ib), Midpoint(ib, ic), Midpoint(ic, ia)})
+            canvas.Line(centre, toward(m, 0.15f), w, ink);
         break;
-    case 1: // inner triangle
-        canvas.FillTriangle(mid_ab, mid_bc, mid_ca, cut);
-        canvas.FillTriangle(toward(mid_ab, 0.3f), toward(mid_bc, 0.3f), toward(mid_ca, 0.3f), table);
+    case 1: // three studs towards the corners
+        for (const Vec2& p : inner) {
+            const Vec2 stud = toward(p, 0.45f);
+            canvas.FillCircle(stud.x, stud.y, t * 0.36f, ink);
+        }
         break;
-    case 2: // a dot
-        canvas.FillCircle(centre.x, centre.y, size * 0.06f, cut);
+    case 2: // a solid disc
+        canvas.FillCircle(cx, cy, t * 0.62f, ink);
         break;
-    case 3: // parallel bars
-        canvas.Line(toward(mid_ab, 0.25f), toward(mid_bc, 0.25f), w, cut);
-        canvas.Line(toward(mid_ca, 0.25f), toward(mid_bc, 0.6f), w, cut);
+    case 3: // two bars across
+        for (const float dy : {-0.38f * t, 0.38f * t})
+            canvas.Line({cx - 0.7f * t, cy + dy}, {cx + 0.7f * t, cy + dy}, w, ink);
         break;
     case 4: // a ring
-        canvas.Ring(centre.x, centre.y, size * 0.07f, w, cut);
+        canvas.Ring(cx, cy, t * 0.62f, w, ink);
         break;
-    case 5: // spokes to the edge midpoints
-        canvas.Line(centre, mid_ab, w, cut);
-        canvas.Line(centre, mid_bc, w, cut);
-        canvas.Line(centre, mid_ca, w, cut);
-        break;
-    default: // plain stone: no cut, but rough
+    default: // two upright bars
+        for (const float dx : {-0.38f * t, 0.38f * t})
+            canvas.Line({cx + dx, cy - 0.75f * t}, {cx + dx, cy + 0.75f * t}, w, ink);
         break;
     }
-    if (pattern >= 6) return; // plain stone has no glint
-    canvas.FillCircle(ia.x + (centre.x - ia.x) * 0.35f, ia.y + (centre.y - ia.y) * 0.35f,
-                      std::max(0.8f, size * 0.025f), glint);
+    canvas.FillCircle(ia.x + (centre.x - ia.x) * 0.2f, ia.y + (centre.y - ia.y) * 0.2f,
+                      std::max(0.8f, t * 0.12f), Rgba{1, 1, 1, 0.85f});
 }
 
 VXBitmap ToBitmap24(const Canvas& canvas, bool keyTransparent) {

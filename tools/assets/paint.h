@@ -81,8 +81,20 @@ private:
     std::vector<Rgba> pixels;
 };
 
+// The sRGB transfer curve both ways, for averaging and mixing light in linear terms.
+float SrgbToLinear(float v);
+float LinearToSrgb(float v);
+// Relative luminance (0..1) of an sRGB colour: the grey a greyscale view shows.
+float Luminance(const Rgba& colour);
+
+// How a colour looks to a player with full dichromacy of one cone type.
+enum class ColourVision { Normal, Protanopia, Deuteranopia, Tritanopia };
+Rgba SeenWith(const Rgba& colour, ColourVision vision);
+
 // A jewel triangle with facets: a bright table in the middle and three bevelled facets around it, lit
-// from the top left. The pattern (0-6) changes the inner cuts so kinds stay apart without colour.
+// from the top left. Patterns 0-5 put a bold mark of that kind's own shape on the table (star, three
+// studs, disc, two bars across, ring, two upright bars) so kinds stay apart without colour; 6 is
+// plain stone, no mark.
 void JewelTriangle(Canvas& canvas, Vec2 a, Vec2 b, Vec2 c, const Rgba& colour, int pattern);
 
 // Conversions to the engine's decoded bitmap forms. Opaque pixels that would pack to the 16-bit

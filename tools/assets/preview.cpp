@@ -1,13 +1,16 @@
 // Contact sheets for looking at the art: every staged picture read back through the engine's own readers,
-// laid out on 24-bit sheets with its index underneath; index.txt names them.
+// laid out on 24-bit sheets with its index underneath; index.txt names them. jewels_colour_vision.bmp shows
+// the wall's kinds as players with each colour-vision deficiency see them, and in grey.
 
 #include "assets.h"
 
 #include "files/buffer.h"
+#include "play/art_layout.h"
 #include "render/image_formats.h"
 #include "render/image_writers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -30,6 +33,7 @@ const uint8_t kDigits[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7
 
 struct Picture {
     int index = 0;
+    std::string name; // the list or file it came from
     VXBitmap bitmap;
 };
 
@@ -133,10 +137,74 @@ bool ReadPictures(const DataSet& set, std::vector<Picture>& pictures, std::strin
             index += std::to_string(number) + "  " + name;
             if (bitmaps.size() > 1) index += " [" + std::to_string(i) + "]";
             index += "  " + std::to_string(bitmaps[i].width) + "x" + std::to_string(bitmaps[i].height) + "\n";
-            pictures.push_back({number++, std::move(bitmaps[i])});
+            pictures.push_back({number++, name, std::move(bitmaps[i])});
         }
     }
     return true;
+}
+
+bool WriteSheet(const VXBitmap& sheet, const fs::path& path, std::string& error) {
+    VXBuffer buffer;
+    if (!VXWriteBitmapFile(buffer, sheet)) {
+        error = "cannot encode '" + path.string() + "'";
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(buffer.GetData()), buffer.Tell());
+    if (!out) error = "cannot write '" + path.string() + "'";
+    return static_cast<bool>(out);
+}
+
+// The wall's kinds side by side, up and down, as a player sees them, as each colour-vision deficiency
+// shows them, and in grey; each row at 1x and again at 3x.
+bool WriteJewelSheet(const std::vector<Picture>& pictures, const fs::path& path, std::string& error) {
+    std::vector<const VXBitmap*> cells;
+    for (const Picture& p : pictures)
+        if (p.name == "Resources/Images/TriSet.img") cells.push_back(&p.bitmap);
+    if (cells.size() != static_cast<size_t>(MQArt::kCellFrames)) {
+        error = "no wall triangles to show";
+        return false;
+    }
+    const int zoom = 3, half = MQArt::kCellWidth / 2;
+    const int stripWidth = half * (2 * MQArt::kCellKinds + 1);
+    VXBitmap sheet;
+    VXAllocateBitmap(sheet, 24, static_cast<uint32_t>(3 * kGap + stripWidth * (1 + zoom)),
+                     static_cast<uint32_t>(5 * (MQArt::kCellHeight * zoom + kGap) + kGap));
+    for (uint32_t y = 0; y < sheet.height; ++y)
+        for (uint32_t x = 0; x < sheet.width; ++x)
+            PutPixel(sheet, static_cast<int>(x), static_cast<int>(y), 34, 30, 40);
+    auto channel = [](float v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    const ColourVision visions[4] = {ColourVision::Normal, ColourVision::Protanopia,
+                                     ColourVision::Deuteranopia, ColourVision::Tritanopia};
+    for (int row = 0; row < 5; ++row) {
+        const int top = kGap + row * (MQArt::kCellHeight * zoom + kGap);
+        for (int kind = 1; kind <= MQArt::kCellKinds; ++kind) {
+            for (const bool up : {true, false}) {
+                const VXBitmap& cell = *cells[static_cast<size_t>(MQArt::CellFrame(kind, up))];
+                const int left = (2 * (kind - 1) + (up ? 0 : 1)) * half;
+                for (uint32_t y = 0; y < cell.height; ++y)
+                    for (uint32_t x = 0; x < cell.width; ++x) {
+                        uint8_t r, g, b;
+                        if (!PixelColour(cell, x, y, r, g, b)) continue;
+                        Rgba seen{r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+                        if (row < 4)
+                            seen = SeenWith(seen, visions[row]);
+                        else
+                            seen.r = seen.g = seen.b = LinearToSrgb(Luminance(seen));
+                        const int px = left + static_cast<int>(x), py = static_cast<int>(y);
+                        PutPixel(sheet, kGap + px, top + py, channel(seen.r), channel(seen.g),
+                                 channel(seen.b));
+                        for (int s = 0; s < zoom * zoom; ++s)
+                            PutPixel(sheet, 2 * kGap + stripWidth + px * zoom + s % zoom,
+                                     top + py * zoom + s / zoom, channel(seen.r), channel(seen.g),
+                                     channel(seen.b));
+                    }
+            }
+        }
+    }
+    return WriteSheet(sheet, path, error);
 }
 
 } // namespace
@@ -169,20 +237,9 @@ bool WritePreview(const DataSet& set, const fs::path& folder, std::string& error
         x += std::max(w, 24) + kGap;
         rowHeight = std::max(rowHeight, h);
     }
-    for (size_t i = 0; i < sheets.size(); ++i) {
-        VXBuffer buffer;
-        if (!VXWriteBitmapFile(buffer, sheets[i])) {
-            error = "cannot encode a contact sheet";
-            return false;
-        }
-        const fs::path path = folder / ("sheet_" + std::to_string(i + 1) + ".bmp");
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(buffer.GetData()), buffer.Tell());
-        if (!out) {
-            error = "cannot write '" + path.string() + "'";
-            return false;
-        }
-    }
+    for (size_t i = 0; i < sheets.size(); ++i)
+        if (!WriteSheet(sheets[i], folder / ("sheet_" + std::to_string(i + 1) + ".bmp"), error)) return false;
+    if (!WriteJewelSheet(pictures, folder / "jewels_colour_vision.bmp", error)) return false;
     std::ofstream list(folder / "index.txt", std::ios::trunc);
     list << index;
     if (!list) {
