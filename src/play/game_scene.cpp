@@ -283,15 +283,16 @@ MQCursorMark MQEntityGameScene::MarkAtCursor(const VXPoint& pointer) const {
     if (board.CanPlaceAt(cursor.col, cursor.row, cursor, held != nullptr ? MQPLACE_DROP : MQPLACE_LIFT))
         return MQCursorMark::Possible;
     if (held != nullptr) return MQCursorMark::Impossible;
-    // Empty space with nothing to lift is no mistake to point at.
+    // Red only on a whole stone that may not be lifted (a crumbling one): pointing at empty space or at
+    // half a stone is no mistake.
     for (uint32_t my = 0; my < cursor.Height(); ++my) {
         for (uint32_t mx = 0; mx < cursor.Width(); ++mx) {
             if (cursor.Entry(my, mx).kind > 0 && board.KindAt(cursor.row + static_cast<int32_t>(my),
-                                                              cursor.col + static_cast<int32_t>(mx)) > 0)
-                return MQCursorMark::Impossible;
+                                                              cursor.col + static_cast<int32_t>(mx)) <= 0)
+                return MQCursorMark::None;
         }
     }
-    return MQCursorMark::None;
+    return MQCursorMark::Impossible;
 }
 
 void MQEntityGameScene::GoalCheck() {

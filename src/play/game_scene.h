@@ -107,8 +107,8 @@ enum class MQGameState : int32_t {
     Finished,
 };
 
-// What the cursor shows on the wall: nothing (the pointer is off the wall, or there is nothing to lift
-// under it), a green rim where a click lifts or drops the stone, a red one where it cannot.
+// What the cursor shows on the wall: nothing (the pointer is off the wall, or no whole stone is under it),
+// a green rim where a click lifts or drops the stone, a red one where it cannot.
 enum class MQCursorMark : int32_t { None, Possible, Impossible };
 
 // Dialog ids the scene opens or answers.

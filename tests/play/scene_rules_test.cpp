@@ -90,7 +90,7 @@ TEST_F(SceneRulesTest, CursorMarkFollowsThePointerAndTheBoard) {
         const char* what;
     } kAims[] = {{1, 11, MQCursorMark::Possible, "a loose stone"},
                  {3, 11, MQCursorMark::Impossible, "a crumbling stone"},
-                 {9, 11, MQCursorMark::Impossible, "half a stone"},
+                 {9, 11, MQCursorMark::None, "half a stone"},
                  {9, 3, MQCursorMark::None, "empty space"}};
     for (const auto& aim : kAims) {
         AimAt(aim.col, aim.row);
