@@ -283,7 +283,7 @@ MQCursorMark MQEntityGameScene::MarkAtCursor(const VXPoint& pointer) const {
     if (board.CanPlaceAt(cursor.col, cursor.row, cursor, held != nullptr ? MQPLACE_DROP : MQPLACE_LIFT))
         return MQCursorMark::Possible;
     if (held != nullptr) return MQCursorMark::Impossible;
-    // Red only on a whole stone that may not be lifted (a crumbling one): pointing at empty space or at
+    // Red only on a whole stone that may not be lifted (crumbling or fixed): pointing at empty space or at
     // half a stone is no mistake.
     for (uint32_t my = 0; my < cursor.Height(); ++my) {
         for (uint32_t mx = 0; mx < cursor.Width(); ++mx) {
