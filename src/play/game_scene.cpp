@@ -255,30 +255,44 @@ void MQEntityGameScene::PlayingStep(float elapsedMs) {
     if (rules.GetPhase() == MQPlayPhase::Waiting) GoalCheck();
 }
 
+// Worked out on every tick, not only when the pointer moves: stones fall and are cut under a still
+// pointer, and what a click there would do changes with them.
 void MQEntityGameScene::UpdateCursor() {
     const VXMouseState& now = VXMouse();
-    if (now.x == mouse.x && now.y == mouse.y) return;
     int32_t x = now.x - kPlayAreaX;
     int32_t y = now.y - kPlayAreaY;
-    const MQPiece* held = rules.GetHeld();
-    if (held != nullptr) {
+    if (const MQPiece* held = rules.GetHeld()) {
         x += 16 + held->offsetX;
         y += 14 + held->offsetY;
     }
-    int32_t col = 0;
-    int32_t row = 0;
-    MQBoard::CellAt(x, y, col, row);
+    MQBoard::CellAt(x, y, cursor.col, cursor.row);
     // Negative pixels must not round into row 0.
-    if (y < 0) row = -1;
+    if (y < 0) cursor.row = -1;
     // The cursor always sits on the top of a stone.
-    if (((row + col) & 1) != 0) row -= 1;
-    if (col != cursor.col || row != cursor.row) {
-        cursor.col = col;
-        cursor.row = row;
-        actionPossible =
-            rules.GetBoard().CanPlaceAt(col, row, cursor, held != nullptr ? MQPLACE_DROP : MQPLACE_LIFT);
+    if (((cursor.row + cursor.col) & 1) != 0) cursor.row -= 1;
+    cursorMark = MarkAtCursor({now.x, now.y});
+}
+
+MQCursorMark MQEntityGameScene::MarkAtCursor(const VXPoint& pointer) const {
+    const MQPlayArea wall = PlayArea();
+    if (pointer.x < wall.left || pointer.x >= wall.Right() || pointer.y < wall.top ||
+        pointer.y >= wall.Bottom())
+        return MQCursorMark::None;
+    const MQBoard& board = rules.GetBoard();
+    const MQPiece* held = rules.GetHeld();
+    if (board.CanPlaceAt(cursor.col, cursor.row, cursor, held != nullptr ? MQPLACE_DROP : MQPLACE_LIFT))
+        return MQCursorMark::Possible;
+    if (held != nullptr) return MQCursorMark::Impossible;
+    // Red only on a whole stone that may not be lifted (crumbling or fixed): pointing at empty space or at
+    // half a stone is no mistake.
+    for (uint32_t my = 0; my < cursor.Height(); ++my) {
+        for (uint32_t mx = 0; mx < cursor.Width(); ++mx) {
+            if (cursor.Entry(my, mx).kind > 0 && board.KindAt(cursor.row + static_cast<int32_t>(my),
+                                                              cursor.col + static_cast<int32_t>(mx)) <= 0)
+                return MQCursorMark::None;
+        }
     }
-    mouse = {now.x, now.y};
+    return MQCursorMark::Impossible;
 }
 
 void MQEntityGameScene::GoalCheck() {
@@ -308,6 +322,11 @@ void MQEntityGameScene::GoalCheck() {
 }
 
 // ---- input ----
+
+bool MQEntityGameScene::IsMenuState(MQGameState which) {
+    return which == MQGameState::Menu || which == MQGameState::SetStart || which == MQGameState::MenuDoor ||
+           which == MQGameState::Opening || which == MQGameState::Starting;
+}
 
 bool MQEntityGameScene::OnMouseDown(const VXPoint& point, int32_t button) {
     if (VXEntity2DScene::OnMouseDown(point, button)) return true;
@@ -362,7 +381,7 @@ bool MQEntityGameScene::OnKeyDown(int32_t key) {
         return true;
     case 'P':
     case 'p':
-        if (state != MQGameState::Menu) TogglePause();
+        if (!IsMenuState(state)) TogglePause();
         return false;
     default:
         return false;

@@ -107,6 +107,10 @@ enum class MQGameState : int32_t {
     Finished,
 };
 
+// What the cursor shows on the wall: nothing (the pointer is off the wall, or no whole stone is under it),
+// a green rim where a click lifts or drops the stone, a red one where it cannot.
+enum class MQCursorMark : int32_t { None, Possible, Impossible };
+
 // Dialog ids the scene opens or answers.
 enum MQGameDialog : int32_t {
     MQDLG_Hint = 0,
@@ -246,11 +250,16 @@ public:
     const MQPlayEffects& GetEffects() const { return effects; }
     // The cell under the mouse, its mask that of the held stone.
     const MQPiece& GetCursor() const { return cursor; }
+    // The mark drawn at the cursor now: none unless the player may move and no dialog is open.
+    MQCursorMark GetCursorMark() const {
+        return IsWaitingForPlayer() && !modal ? cursorMark : MQCursorMark::None;
+    }
 
 private:
     // Tick parts (game_scene.cpp).
     void PlayingStep(float elapsedMs);
     void UpdateCursor();
+    MQCursorMark MarkAtCursor(const VXPoint& pointer) const;
     void GoalCheck();
     void ScoreRoll(float elapsedMs);
     void UpdatePausedBanner();
@@ -282,9 +291,11 @@ private:
     bool OpenCentredDialog(const std::string& className, const std::string& typeName, int32_t id,
                            bool inPlayArea);
     void SwitchToScene(const char* className, const char* typeName);
-    void EnableGameButtons(bool enable);
+    void ShowGameElements(bool show);
     void RefreshTexts();
     bool IsClickOn(MQGameElement which, const VXPoint& point) const;
+    // The menu and the door's way to and from it: no board is played, and there is nothing to pause.
+    static bool IsMenuState(MQGameState which);
     MQEntityAbacus* Abacus() const;
     MQEntityMenuDoor* Door() const;
     int32_t ScoreRow() const { return static_cast<int32_t>(difficulty) + 4 * static_cast<int32_t>(mode); }
@@ -321,8 +332,7 @@ private:
     uint32_t shownScore = 0;
     uint32_t jewelCount = 0;
     MQPiece cursor{7, 6};
-    bool actionPossible = false;
-    VXPoint mouse{-1, -1};
+    MQCursorMark cursorMark = MQCursorMark::None;
     bool warned = false;
     std::array<bool, 6> hints{};
     MQPlayEffects effects; // particles, flip animation and cursor glow

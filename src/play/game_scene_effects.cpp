@@ -67,22 +67,13 @@ MQPlayView MQEntityGameScene::View() {
 
 void MQEntityGameScene::DrawTop() {
     const MQGameState shown = state == MQGameState::Paused ? savedState : state;
-    switch (shown) {
-    case MQGameState::Menu:
-    case MQGameState::SetStart:
-    case MQGameState::MenuDoor:
-    case MQGameState::Opening:
-    case MQGameState::Starting:
+    if (IsMenuState(shown)) {
         DrawPool();
-        break;
-    case MQGameState::LevelEnd:
-    case MQGameState::LevelIntro:
+    } else if (shown == MQGameState::LevelEnd || shown == MQGameState::LevelIntro) {
         if (VXScreen2D* screen = VXGetScreen())
             effects.DrawEffects(*screen, GetGameType()->GetEffectResources(), View());
-        break;
-    default:
+    } else {
         DrawPlayField();
-        break;
     }
     VXEntity2DScene::DrawTop();
 }
@@ -96,8 +87,10 @@ void MQEntityGameScene::DrawPlayField() {
     const MQPlayView view = View();
     effects.DrawBoard(*screen, resources, rules.GetBoard(), view);
     effects.DrawEffects(*screen, resources, view);
-    if (IsWaitingForPlayer())
-        effects.DrawHighlight(*screen, resources, cursor, cursor.col, cursor.row, actionPossible, view);
+    if (const MQCursorMark mark = GetCursorMark(); mark != MQCursorMark::None)
+        effects.DrawHighlight(*screen, resources, cursor, cursor.col, cursor.row,
+                              mark == MQCursorMark::Possible, view);
+    // Last, over the rim of its landing place.
     if (const MQPiece* held = rules.GetHeld(); held != nullptr && !modal) {
         const VXMouseState& now = VXMouse();
         effects.DrawHeld(*screen, resources, *held, {now.x, now.y});

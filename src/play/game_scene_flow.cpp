@@ -38,6 +38,11 @@ constexpr MQGameElement kMenuButtons[] = {MQGE_PuzzleBtn,    MQGE_ActionBtn, MQG
                                           MQGE_StartModeBtn, MQGE_RandomBtn, MQGE_HighScoresBtn,
                                           MQGE_QuitBtn,      MQGE_Ver,       MQGE_WebBtn};
 
+// The side bar's counts and the game's buttons: the menu shows none of them. They go at once when the
+// scene turns to the menu, before the door moves, and fade in with the start of a game.
+constexpr MQGameElement kGameElements[] = {MQGE_ScoreTxt,   MQGE_LevelTxt, MQGE_TriCurTxt,
+                                           MQGE_TriGoalTxt, MQGE_PauseBtn, MQGE_EndGameBtn};
+
 MQGameElement LevelButton(int32_t set) {
     return static_cast<MQGameElement>(MQGE_Level1Btn + set);
 }
@@ -358,9 +363,7 @@ void MQEntityGameScene::StartFromMenu() {
     for (int32_t set = 0; set < MQSetScoreTable::kSets; ++set) {
         if (VXEntity2DGUIElement* button = Element(LevelButton(set))) button->FadeOut(500.0f);
     }
-    if (VXEntity2DGUIElement* text = Element(MQGE_ScoreTxt)) text->FadeIn(500.0f);
-    if (VXEntity2DGUIElement* text = Element(MQGE_LevelTxt)) text->FadeIn(500.0f);
-    EnableGameButtons(true);
+    ShowGameElements(true);
     state = MQGameState::Starting;
 }
 
@@ -373,12 +376,19 @@ void MQEntityGameScene::StartGame() {
     StartLevel(firstLevel);
 }
 
-void MQEntityGameScene::EnableGameButtons(bool enable) {
-    if (VXEntity2DGUIElement* endGame = Element(MQGE_EndGameBtn)) endGame->SetDisabled(!enable);
-    if (VXEntity2DGUIElement* pause = Element(MQGE_PauseBtn)) {
-        pause->SetDisabled(!enable);
-        pause->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, 0);
+// A hidden element is disabled too; the fade enables it again with its first step.
+void MQEntityGameScene::ShowGameElements(bool show) {
+    for (MQGameElement which : kGameElements) {
+        VXEntity2DGUIElement* element = Element(which);
+        if (element == nullptr) continue;
+        if (show) {
+            element->FadeIn(500.0f);
+        } else {
+            element->SetVisible(false);
+        }
     }
+    if (VXEntity2DGUIElement* pause = Element(MQGE_PauseBtn))
+        pause->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, 0);
 }
 
 // Pause silences the sound; every way out of a paused game must give it back.
@@ -446,8 +456,6 @@ void MQEntityGameScene::OpeningStep(float elapsedMs) {
         elapsedMs > 0.0f) {
         door->Close();
         GetGameType()->PlaySound(MQGS_CloseDoor);
-        if (VXEntity2DGUIElement* text = Element(MQGE_ScoreTxt)) text->FadeOut(500.0f);
-        if (VXEntity2DGUIElement* text = Element(MQGE_LevelTxt)) text->FadeOut(500.0f);
         doorDustThrown = false;
     }
     if (door->GetState() == MQEntityMenuDoor::kClosing && door->GetOffset() > 360.0f && !doorDustThrown) {
@@ -477,8 +485,10 @@ void MQEntityGameScene::ResetToMenu() {
     // HOOK: the formation element is reset here once its class exists.
     RefreshLevelButtons();
     RefreshTexts();
-    if (VXEntity2DGUIElement* banner = Element(MQGE_Completed)) banner->FadeOut(300.0f);
-    EnableGameButtons(false);
+    ShowGameElements(false);
+    for (MQGameElement banner : {MQGE_Completed, MQGE_Paused}) {
+        if (VXEntity2DGUIElement* element = Element(banner)) element->SetVisible(false);
+    }
     effects.mist.clear();
     doorDustThrown = false;
 }

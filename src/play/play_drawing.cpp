@@ -185,6 +185,7 @@ void MQPlayEffects::DrawHighlight(VXScreen2D& screen, const MQPlayEffectResource
         for (uint32_t mx = 0; mx < cursor.Width(); ++mx) {
             if (cursor.Entry(my, mx).kind <= 0) continue;
             const int32_t c = col + static_cast<int32_t>(mx), r = row + static_cast<int32_t>(my);
+            if (r < 0 || r >= kMQBoardRows || c < 0 || c >= kMQBoardCols) continue;
             const int32_t id = FrameId(res.triHighlight, MQArt::ShapeFrame(MQIsUpCell(r, c)));
             if (id < 0) continue;
             screen.DrawImageModulated(id, view.origin.x + 16 * c, view.origin.y + kMQCellHeight * r, 0, 0, -1,

@@ -200,7 +200,8 @@ public:
     // Growing triangles, falling stones, jewels, embers, shards and sparkles, the pool, sparks, drips,
     // mist, score pop-ups.
     void DrawEffects(VXScreen2D& screen, const MQPlayEffectResources& res, const MQPlayView& view) const;
-    // The cursor mask from "TriHighlight" at (col, row): green when the action is possible, else red.
+    // The cursor mask's rim from "TriHighlight" at (col, row), on the board's cells only: green when the
+    // action is possible, else red.
     void DrawHighlight(VXScreen2D& screen, const MQPlayEffectResources& res, const MQPiece& cursor,
                        int32_t col, int32_t row, bool possible, const MQPlayView& view) const;
     // The held stone at the mouse plus its offsets, or the flip frames while flipping.

@@ -381,8 +381,25 @@ TEST_F(PlayArtTest, GlowStagesBrightenAndEffectListsHaveTheirLayouts) {
             EXPECT_LE(r + g + b, 1);
         }
     }
-    ExpectFrames(List("Resources/Images/TriHighlight.img"), MQArt::kShapeFrames, kCellW, kCellH,
-                 "TriHighlight");
+    const std::vector<VXBitmap> highlight = List("Resources/Images/TriHighlight.img");
+    ExpectFrames(highlight, MQArt::kShapeFrames, kCellW, kCellH, "TriHighlight");
+    if (highlight.size() == static_cast<size_t>(MQArt::kShapeFrames)) {
+        for (const bool up : {true, false}) {
+            // A rim on the slanted edges around a clear face: the cursor never hides the jewels it rings.
+            const VXBitmap& frame = highlight[MQArt::ShapeFrame(up)];
+            for (uint32_t y = 2; y < kCellH - 2; ++y) {
+                const uint32_t depth = up ? y : kCellH - y; // the face's half width grows with it
+                const uint32_t edge = 16 - depth * 16 / kCellH;
+                if (edge < 13) {
+                    EXPECT_EQ(Pixel16(frame, 16, y), 0) << (up ? "up" : "down") << " face, row " << y;
+                }
+                bool rim = false;
+                for (uint32_t x = edge > 3 ? edge - 3 : 0; x <= edge; ++x)
+                    rim = rim || Pixel16(frame, x, y) != 0;
+                EXPECT_TRUE(rim) << (up ? "up" : "down") << " rim, row " << y;
+            }
+        }
+    }
     // Shards of every jewel kind, then sparkles, then dust specks, each part at its own size.
     const std::vector<VXBitmap> pieces = List("Resources/Images/TriPieces.img");
     ASSERT_EQ(pieces.size(), static_cast<size_t>(MQArt::kPiecesFrames));

@@ -139,6 +139,63 @@ TEST_F(FlowTest, FromTheMenuThroughTwoLevelsToTheWonGame) {
     EXPECT_EQ(game.requested[0], "MQHighScoresScene,highscores");
 }
 
+// What only a game shows goes at once when the scene turns to the menu, before the door comes down, at
+// start-up and after a game; it comes back with the next game.
+TEST_F(FlowTest, GameElementsHideBeforeTheDoorMovesAndReturnWithAGame) {
+    for (const char* name : {"ScoreTxt", "LevelTxt", "TriCurTxt", "TriGoalTxt", "Completed", "Paused"})
+        sceneKeys += std::string(name) + "Ent 2DGUIElement,plain\n";
+    sceneKeys += "PauseBtnEnt Clickable,button\nPauseBtnEntPos 500,350\n";
+    constexpr MQGameElement kGameOnly[] = {MQGE_ScoreTxt, MQGE_LevelTxt,   MQGE_TriCurTxt, MQGE_TriGoalTxt,
+                                           MQGE_PauseBtn, MQGE_EndGameBtn, MQGE_Completed, MQGE_Paused};
+    auto expectHidden = [&](const std::string& when) {
+        for (MQGameElement which : kGameOnly) {
+            VXEntity2DGUIElement* element = scene->Element(which);
+            ASSERT_NE(element, nullptr);
+            EXPECT_FALSE(element->IsVisible()) << MQEntityGameSceneType::kElementNames[which] << " " << when;
+            EXPECT_EQ(element->GetAlpha(), 0) << MQEntityGameSceneType::kElementNames[which] << " " << when;
+        }
+    };
+    auto tickToTheMenu = [&](const std::string& after) {
+        expectHidden("before the door moves, " + after);
+        // The menu's buttons fade in over 500 ms before the menu takes clicks.
+        for (int32_t i = 0; i < 100 && scene->GetState() != MQGameState::Menu; ++i) {
+            Tick();
+            expectHidden("while the door comes down, " + after);
+        }
+        ASSERT_EQ(scene->GetState(), MQGameState::Menu);
+        Tick();
+        expectHidden("in the menu, " + after);
+    };
+
+    StartWithHighScores(false);
+    scene->OnKeyDown('p');
+    EXPECT_EQ(scene->GetState(), MQGameState::Opening) << "nothing to pause over the door";
+    tickToTheMenu("at start-up");
+
+    PressAt(MQGE_StartModeBtn);
+    scene->Element(MQGE_PuzzleBtn)->SetAlpha(0); // the menu has faded out
+    for (int32_t i = 0; i < 10 && scene->GetState() != MQGameState::Playing; ++i) Tick();
+    ASSERT_EQ(scene->GetState(), MQGameState::Playing);
+    Tally().goal = 100;
+    for (MQGameElement which :
+         {MQGE_ScoreTxt, MQGE_LevelTxt, MQGE_TriCurTxt, MQGE_TriGoalTxt, MQGE_PauseBtn, MQGE_EndGameBtn}) {
+        EXPECT_TRUE(scene->Element(which)->IsVisible()) << MQEntityGameSceneType::kElementNames[which];
+        EXPECT_GT(scene->Element(which)->GetAlpha(), 0) << MQEntityGameSceneType::kElementNames[which];
+        EXPECT_FALSE(scene->Element(which)->IsDisabled()) << MQEntityGameSceneType::kElementNames[which];
+    }
+
+    // Paused over a completed level, then ended.
+    scene->Element(MQGE_Completed)->SetVisible(true);
+    scene->OnKeyDown('p');
+    Tick(10.0f, 3);
+    ASSERT_TRUE(scene->Element(MQGE_Paused)->IsVisible());
+    PressAt(MQGE_EndGameBtn, true);
+    ASSERT_NE(TopDialog(), nullptr);
+    TopDialog()->Close(VXEntityMessageBox::kResultYes);
+    ASSERT_EQ(scene->GetState(), MQGameState::Opening);
+    tickToTheMenu("after End Game");
+}
+
 class GameOverTest : public FlowTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(GameOverTest, LeavesThePendingScoreAndAsksBeforeLeaving) {
@@ -200,7 +257,7 @@ TEST_F(FlowTest, EndGameQuestionReturnsToTheMenuOnlyOnYes) {
     StartWithHighScores(false);
     Play({QuietBoard(), QuietBoard()}, MQPlayMode::Puzzle, 1);
     Tally().goal = 100;
-    scene->Element(MQGE_EndGameBtn)->SetDisabled(false);
+    scene->Element(MQGE_EndGameBtn)->SetVisible(true);
     for (int32_t result : {VXEntityMessageBox::kResultNo, VXEntityMessageBox::kResultYes}) {
         PressAt(MQGE_EndGameBtn, true);
         VXEntityDialogBox* box = TopDialog();
@@ -214,7 +271,7 @@ TEST_F(FlowTest, EndGameQuestionReturnsToTheMenuOnlyOnYes) {
         } else {
             EXPECT_NE(scene->GetState(), MQGameState::Playing);
             EXPECT_EQ(scene->GetLevelIndex(), 0);
-            EXPECT_TRUE(scene->Element(MQGE_EndGameBtn)->IsDisabled());
+            EXPECT_FALSE(scene->Element(MQGE_EndGameBtn)->IsVisible());
         }
     }
 }

@@ -79,6 +79,73 @@ TEST_F(SceneRulesTest, RightButtonFlipsTheHeldStone) {
     EXPECT_EQ(Rules().GetHeld()->Entry(0, 0).kind, 1);
 }
 
+// The mark shows what a click would do where the pointer is on the wall: it goes with the pointer off
+// the wall, hides behind a dialog, and follows the board under a still pointer.
+TEST_F(SceneRulesTest, CursorMarkFollowsThePointerAndTheBoard) {
+    PlayLoneStones();
+    Rules().GetBoard().At(11, 3)->timer = 500.0f; // crumbling: not to be lifted
+    const struct {
+        int32_t col, row;
+        MQCursorMark mark;
+        const char* what;
+    } kAims[] = {{1, 11, MQCursorMark::Possible, "a loose stone"},
+                 {3, 11, MQCursorMark::Impossible, "a crumbling stone"},
+                 {9, 11, MQCursorMark::None, "half a stone"},
+                 {9, 3, MQCursorMark::None, "empty space"}};
+    for (const auto& aim : kAims) {
+        AimAt(aim.col, aim.row);
+        EXPECT_EQ(scene->GetCursorMark(), aim.mark) << aim.what;
+    }
+
+    constexpr int32_t kLeft = MQEntityGameScene::kPlayAreaX, kTop = MQEntityGameScene::kPlayAreaY;
+    constexpr int32_t kRight = kLeft + MQEntityGameScene::kPlayAreaWidth;
+    constexpr int32_t kBottom = kTop + MQEntityGameScene::kPlayAreaHeight;
+    const VXPoint kOffTheWall[] = {
+        {kRight, 320}, {540, 400}, {kLeft - 1, 320}, {200, kBottom}, {200, kTop - 1}};
+    for (const bool holding : {false, true}) {
+        if (holding) {
+            AimAt(1, 11);
+            Click();
+            ASSERT_NE(Rules().GetHeld(), nullptr);
+            AimAt(9, 3);
+            EXPECT_EQ(scene->GetCursorMark(), MQCursorMark::Possible) << "room to drop";
+            AimAt(5, 11);
+            EXPECT_EQ(scene->GetCursorMark(), MQCursorMark::Impossible) << "a stone in the way";
+        }
+        for (const VXPoint& off : kOffTheWall) {
+            AimAt(holding ? 5 : 3, 11);
+            ASSERT_NE(scene->GetCursorMark(), MQCursorMark::None);
+            VXMouse().x = off.x;
+            VXMouse().y = off.y;
+            Tick();
+            EXPECT_EQ(scene->GetCursorMark(), MQCursorMark::None) << off.x << "," << off.y;
+        }
+    }
+
+    AimAt(1, 11);
+    Click(); // the held stone goes back where it came from
+    ASSERT_EQ(Rules().GetHeld(), nullptr);
+    Settle();
+    AimAt(1, 11);
+    ASSERT_EQ(scene->GetCursorMark(), MQCursorMark::Possible);
+    // Defined only now: from the start, the missing boards file would have opened its error box.
+    VXEntityDefinition messageBox = DefinitionOf("class VXMessageBox\ntype messagebox\n");
+    ASSERT_NE(registry.DefineType(messageBox, false), nullptr);
+    scene->ShowMessageBox("?", MQDLG_EndGame, VXEntityMessageBox::kButtonYes | VXEntityMessageBox::kButtonNo);
+    Tick();
+    EXPECT_EQ(scene->GetCursorMark(), MQCursorMark::None) << "behind a dialog";
+    ASSERT_NE(TopDialog(), nullptr);
+    TopDialog()->Close(VXEntityMessageBox::kResultNo);
+    Tick();
+    EXPECT_EQ(scene->GetCursorMark(), MQCursorMark::Possible);
+
+    Rules().GetBoard().SetKind(11, 1, 0);
+    Rules().GetBoard().SetKind(12, 1, 0);
+    Tick();
+    ASSERT_TRUE(scene->IsWaitingForPlayer());
+    EXPECT_EQ(scene->GetCursorMark(), MQCursorMark::None) << "the stone under the still pointer is gone";
+}
+
 TEST_F(SceneRulesTest, ACutShowsItsPointsAndThrowsAJewelPerTriangle) {
     PlayBoard(RunOfFourRows());
     Rules().BoardChanged();

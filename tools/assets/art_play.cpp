@@ -168,18 +168,26 @@ bool WriteTriGlow(DataSet& set) {
     return set.WriteImageList(kImages + "TriGlow.img", frames);
 }
 
-// The cursor highlight: a bright outline with a faint inner wash, near white so that the tint the scene
-// applies shows clearly.
+// The cursor highlight: a rim along the slanted edges only, so that the up and down frames together ring
+// the stone without a line across its middle. The face stays clear (colour key) for the jewels to show
+// through, and the rim lies mostly outside the edges, so it still shows around a held stone on top of it.
+// A dark border round a near-white core keeps the tint the scene gives it clear on any jewel.
 bool WriteTriHighlight(DataSet& set) {
     FrameList frames(MQArt::kShapeFrames);
     for (const bool up : {true, false}) {
         Canvas c(MQArt::kCellWidth, MQArt::kCellHeight);
         const auto p = CellCorners(0, 0, up);
         const Vec2 centre{(p[0].x + p[1].x + p[2].x) / 3.0f, (p[0].y + p[1].y + p[2].y) / 3.0f};
-        c.FillTriangle(p[0], p[1], p[2], Rgba{0.3f, 0.3f, 0.3f, 1.0f});
-        for (int i = 0; i < 3; ++i) {
-            const Vec2 a = Lerp(p[i], centre, 0.07f), b = Lerp(p[(i + 1) % 3], centre, 0.07f);
-            c.Line(a, b, 2.2f, Rgba{0.95f, 0.95f, 0.95f, 1.0f});
+        // The slanted edges run from the point (p[0] up, p[2] down) to the other two corners.
+        const Vec2 point = up ? p[0] : p[2];
+        for (const Vec2 corner : {up ? p[1] : p[0], up ? p[2] : p[1]}) {
+            const float ex = corner.x - point.x, ey = corner.y - point.y, len = std::sqrt(ex * ex + ey * ey);
+            Vec2 out{ey / len, -ex / len};
+            const Vec2 mid = Lerp(point, corner, 0.5f);
+            if (out.x * (mid.x - centre.x) + out.y * (mid.y - centre.y) < 0.0f) out = {-out.x, -out.y};
+            const Vec2 a{point.x + out.x, point.y + out.y}, b{corner.x + out.x, corner.y + out.y};
+            c.Line(a, b, 3.6f, Rgba{0.3f, 0.3f, 0.3f, 1.0f});
+            c.Line(a, b, 2.0f, Rgba{1.0f, 1.0f, 1.0f, 1.0f});
         }
         frames.at(MQArt::ShapeFrame(up)) = ToBitmap15(c, true);
     }
