@@ -445,9 +445,15 @@ void MQEntityGameScene::OpeningStep(float elapsedMs) {
         for (MQGameElement which : kMenuButtons) {
             if (VXEntity2DGUIElement* element = Element(which)) element->FadeIn(500.0f);
         }
+        // Shown before they fade in, as a fade that makes an element visible also enables it: the locked
+        // set buttons must look locked from the first step on.
         for (int32_t set = 0; set < MQSetScoreTable::kSets; ++set) {
-            if (VXEntity2DGUIElement* button = Element(LevelButton(set))) button->FadeIn(500.0f);
+            if (VXEntity2DGUIElement* button = Element(LevelButton(set))) {
+                button->SetVisible(true);
+                button->FadeIn(500.0f);
+            }
         }
+        RefreshLevelButtons();
         if (VXGame* game = VXGetGame()) game->PlayMusic(1, 2000.0f);
         state = MQGameState::MenuDoor;
         return;

@@ -436,6 +436,23 @@ TEST_F(LevelButtonTest, SetsOpenOnlyAfterThePreviousSetAndWhenTheBoardsHoldThem)
     EXPECT_EQ(scene->GetSelectedSet(), 0);
 }
 
+// Back from a game the set buttons fade in again; the locked ones look locked from the first step on.
+TEST_F(LevelButtonTest, LockedSetsStayLockedWhileTheMenuFadesIn) {
+    scene->SetBoards(std::vector<MQBoard>(100, QuietBoard()));
+    for (int32_t set = 0; set < 10; ++set)
+        scene->Element(static_cast<MQGameElement>(MQGE_Level1Btn + set))->SetVisible(false); // as in a game
+    scene->ResetToMenu();
+    int32_t ticks = 0;
+    for (; ticks < 100 && scene->GetState() != MQGameState::Menu; ++ticks) {
+        Tick();
+        for (int32_t set = 1; set < 10; ++set)
+            EXPECT_TRUE(Disabled(set)) << "set " << set << ", tick " << ticks;
+    }
+    EXPECT_EQ(scene->GetState(), MQGameState::Menu);
+    EXPECT_GT(ticks, 1) << "the fade takes several ticks";
+    EXPECT_FALSE(Disabled(0));
+}
+
 TEST_F(LevelButtonTest, PassingTheLastLevelOfASetCompletesIt) {
     scene->SetBoards(std::vector<MQBoard>(20, QuietBoard()));
     scene->StartLevel(8);
