@@ -41,7 +41,7 @@ std::string FileOf(const std::vector<Record>& records) {
     return bytes;
 }
 
-std::vector<Record> Ranked(std::initializer_list<uint32_t> scores) {
+std::vector<Record> Ranked(const std::vector<uint32_t>& scores) {
     std::vector<Record> records;
     for (uint32_t score : scores) records.push_back({"P" + std::to_string(score), score});
     return records;
@@ -63,6 +63,8 @@ constexpr uint32_t kTopBit = 0x80000000u;
 // The table's ranking rules and the records of one entry, each case from a stored file through one Insert.
 TEST(HighScoreListTest, RanksInsertsAndRecordsTheTableEdgeCases) {
     const MQHighScore ann(3456, 12, 2, 1, "Ann");
+    const std::vector<uint32_t> tenDown = {100, 90, 80, 70, 60, 50, 40, 30, 20, 10};
+    const std::vector<Record> full = Ranked(tenDown);
     const struct {
         const char* what;
         std::vector<Record> stored; // the file the table is read from
@@ -79,18 +81,9 @@ TEST(HighScoreListTest, RanksInsertsAndRecordsTheTableEdgeCases) {
          // game code, 15 spaces, name in 32, level in 3, score in 10, code, difficulty, mode
          "0" + std::string(15, ' ') + "Ann" + std::string(29, ' ') + "12 " + "3456      " + "7TYWUKX6" +
              "21"},
-        {"a tie at the tenth place displaces the stored tenth",
-         Ranked({100, 90, 80, 70, 60, 50, 40, 30, 20, 10}),
-         MQHighScore(10, 1, 0, 0, "New"),
-         9,
-         {100, 90, 80, 70, 60, 50, 40, 30, 20, 10},
-         ""},
-        {"below a full table does not make it",
-         Ranked({100, 90, 80, 70, 60, 50, 40, 30, 20, 10}),
-         MQHighScore(9, 1, 0, 0, "New"),
-         -1,
-         {100, 90, 80, 70, 60, 50, 40, 30, 20, 10},
-         ""},
+        {"a tie at the tenth place displaces the stored tenth", full, MQHighScore(10, 1, 0, 0, "New"), 9,
+         tenDown, ""},
+        {"below a full table does not make it", full, MQHighScore(9, 1, 0, 0, "New"), -1, tenDown, ""},
         {"an equal score goes behind the stored one",
          Ranked({100, 90, 80, 70}),
          MQHighScore(80, 1, 0, 0, "New"),
@@ -98,7 +91,7 @@ TEST(HighScoreListTest, RanksInsertsAndRecordsTheTableEdgeCases) {
          {100, 90, 80, 80, 70},
          ""},
         {"a full table drops its last entry for a better score",
-         Ranked({100, 90, 80, 70, 60, 50, 40, 30, 20, 10}),
+         full,
          MQHighScore(95, 1, 0, 0, "New"),
          1,
          {100, 95, 90, 80, 70, 60, 50, 40, 30, 20},
