@@ -122,6 +122,7 @@ protected:
         VXMouse() = VXMouseState();
         MQGetOptions() = MQOptions();
         MQGetLastHighScoreName().clear();
+        VXGetHighScoreList().Clear();
         MQGetModeSwitchFlag() = false;
         game.CreateRegistry();
         game.GetRegistry()->RegisterPrototype(&picturePrototype, "Picture");
