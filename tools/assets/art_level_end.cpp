@@ -50,37 +50,17 @@ void LightShaft(Canvas& c, float cx, float cy, float rx, float ry, float strengt
 
 Canvas CongratsBackground(const Face& serif) {
     Canvas c(640, 480);
-    StoneWall(c, 0xC0261u, 0.22f, 0.6f);
-    LightShaft(c, 320.0f, 170.0f, 360.0f, 300.0f, 0.35f);
+    StoneWall(c, 0xC0261u, 0.1f, 0.5f);
+    LightShaft(c, 320.0f, 170.0f, 360.0f, 300.0f, 0.3f);
     // Rays from behind the crown.
     const Vec2 centre{320.0f, 112.0f};
     for (int ray = 0; ray < 18; ++ray) {
         const float angle = static_cast<float>(ray) * std::numbers::pi_v<float> / 9.0f + 0.09f;
         const Vec2 end{centre.x + std::cos(angle) * 420.0f, centre.y + std::sin(angle) * 420.0f};
-        c.Line(centre, end, 10.0f, Rgba{1.0f, 0.9f, 0.6f, 0.05f});
+        c.Line(centre, end, 14.0f, Rgba{1.0f, 0.9f, 0.6f, 0.07f});
     }
 
-    // The plaque: bronze rim, deep teal face fading down, an inner rule.
-    const int px = 92, py = 128, pw = 456, ph = 250;
-    c.Bevel(px + 4, py + 6, pw, ph, 1, Rgba{0, 0, 0, 0.45f}, Rgba{0, 0, 0, 0.45f}, Rgba{0, 0, 0, 0.45f},
-            14.0f);
-    c.Bevel(px, py, pw, ph, 6, kBronze, kBronzeLight, kBronzeDark, 14.0f);
-    for (int y = py + 6; y < py + ph - 6; ++y) {
-        const float t = static_cast<float>(y - py) / ph;
-        for (int x = px + 6; x < px + pw - 6; ++x)
-            c.Blend(x, y, Mix(Rgba::Hex(0x0E4A4E), kTealDeep, t), 0.96f);
-    }
-    c.Bevel(px + 14, py + 14, pw - 28, ph - 28, 1, Rgba{0, 0, 0, 0}, Scale(kBronze, 0.7f),
-            Scale(kBronzeLight, 0.6f), 8.0f);
-    // Rivets in the rim's corners.
-    for (const Vec2 at : {Vec2{px + 10.0f, py + 10.0f}, Vec2{px + pw - 10.0f, py + 10.0f},
-                          Vec2{px + 10.0f, py + ph - 10.0f}, Vec2{px + pw - 10.0f, py + ph - 10.0f}}) {
-        c.FillCircle(at.x + 0.6f, at.y + 0.8f, 3.2f, Rgba{0, 0, 0, 0.45f});
-        c.FillCircle(at.x, at.y, 3.2f, kBronzeLight);
-        c.FillCircle(at.x - 1.0f, at.y - 1.0f, 1.4f, Rgba::Hex(0xFFF0C8, 0.85f));
-    }
-
-    // The crown above the plaque: a bronze arc holding the six jewels, the middle ones highest.
+    // The crown behind the plaque: a bronze arc rising from it, holding the six jewels.
     c.Ring(centre.x, centre.y + 40.0f, 92.0f, 5.0f, Scale(kBronzeDark, 0.9f));
     c.Ring(centre.x, centre.y + 40.0f, 92.0f, 3.0f, kBronze);
     for (int kind = 0; kind < 6; ++kind) {
@@ -90,6 +70,25 @@ Canvas CongratsBackground(const Face& serif) {
         c.FillCircle(x, y, 14.0f, kTealDeep);
         c.Ring(x, y, 14.0f, 2.5f, kBronzeLight);
         Jewel(c, x, y + 1.0f, 9.0f, kind);
+    }
+
+    // The plaque: bronze rim, deep teal face fading down, an inner rule.
+    const int px = 92, py = 128, pw = 456, ph = 250;
+    c.Bevel(px + 4, py + 6, pw, ph, 1, Rgba{0, 0, 0, 0.45f}, Rgba{0, 0, 0, 0.45f}, Rgba{0, 0, 0, 0.45f},
+            14.0f);
+    c.Bevel(px, py, pw, ph, 6, kBronze, kBronzeLight, kBronzeDark, 14.0f);
+    for (int y = py + 6; y < py + ph - 6; ++y) {
+        const float t = static_cast<float>(y - py) / ph;
+        for (int x = px + 6; x < px + pw - 6; ++x) c.Blend(x, y, Mix(Rgba::Hex(0x0E4A4E), kTealDeep, t));
+    }
+    c.Bevel(px + 14, py + 14, pw - 28, ph - 28, 1, Rgba{0, 0, 0, 0}, Scale(kBronze, 0.7f),
+            Scale(kBronzeLight, 0.6f), 8.0f);
+    // Rivets in the rim's corners.
+    for (const Vec2 at : {Vec2{px + 10.0f, py + 10.0f}, Vec2{px + pw - 10.0f, py + 10.0f},
+                          Vec2{px + 10.0f, py + ph - 10.0f}, Vec2{px + pw - 10.0f, py + ph - 10.0f}}) {
+        c.FillCircle(at.x + 0.6f, at.y + 0.8f, 3.2f, Rgba{0, 0, 0, 0.45f});
+        c.FillCircle(at.x, at.y, 3.2f, kBronzeLight);
+        c.FillCircle(at.x - 1.0f, at.y - 1.0f, 1.4f, Rgba::Hex(0xFFF0C8, 0.85f));
     }
 
     // The title, cut into the plaque.
