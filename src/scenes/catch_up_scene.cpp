@@ -41,8 +41,7 @@ const char* const MQEntityCatchUpSceneType::kElementNames[kElementCount] = {
     "Level70Btn", "Level80Btn", "Level90Btn", "Level",      "ClickText",  "OKButton"};
 
 MQEntityCatchUpSceneType::MQEntityCatchUpSceneType(VXEntityDefinition& definition)
-    : VXEntityTypeOf(definition) {
-    named.Read(kElementNames, definition, elements);
+    : MQNamedSceneType(definition, kElementNames) {
     if (definition.FindKey("ScoreFont")) definition.ReadString(&scoreFontName);
     if (definition.FindKey("ScoreColour")) definition.ReadColour(&scoreColour);
     if (definition.FindKey("ScoreSound")) definition.ReadString(&scoreSoundFile);
@@ -53,8 +52,7 @@ bool MQEntityCatchUpSceneType::IsA(uint32_t classCode) {
 }
 
 void MQEntityCatchUpSceneType::LoadTypeResources() {
-    VXEntity2DSceneType::LoadTypeResources();
-    named.Resolve(elements);
+    MQNamedSceneType::LoadTypeResources();
     VXEntityTypeRegistry* registry = VXGetTypeRegistry();
     if (registry != nullptr && !scoreFontName.empty()) {
         scoreFont = VXEntityCast<VXEntity2DGUIFont>(
@@ -69,8 +67,7 @@ void MQEntityCatchUpSceneType::LoadTypeResources() {
 void MQEntityCatchUpSceneType::UnloadTypeResources() {
     scoreSound.reset();
     scoreFont.reset();
-    named.Clear();
-    VXEntity2DSceneType::UnloadTypeResources();
+    MQNamedSceneType::UnloadTypeResources();
 }
 
 void MQEntityCatchUpSceneType::PlayScoreSound() {

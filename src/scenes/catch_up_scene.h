@@ -17,7 +17,7 @@
 
 class MQEntityCatchUpScene;
 
-class MQEntityCatchUpSceneType : public VXEntityTypeOf<MQEntityCatchUpScene, VXEntity2DSceneType> {
+class MQEntityCatchUpSceneType : public MQNamedSceneType<MQEntityCatchUpScene> {
 public:
     static constexpr int32_t kSets = 10;
     // The named elements: the set markers 0..9, then these.
@@ -28,10 +28,6 @@ public:
 
     bool IsA(uint32_t classCode) override;
 
-    VXSceneElement* GetRecord(int32_t which) const { return named.Record(static_cast<size_t>(which)); }
-    VXEntity2DGUIElement* GetElement(int32_t which) const {
-        return named.Element(static_cast<size_t>(which));
-    }
     VXEntity2DGUIFont* GetScoreFont() const { return scoreFont.get(); }
     // Null: the font's own colour.
     const VXColour* GetScoreColour() const { return scoreColour.Alpha() != 0 ? &scoreColour : nullptr; }
@@ -43,7 +39,6 @@ protected:
     void UnloadTypeResources() override;
 
 private:
-    MQNamedElements named;
     std::string scoreFontName;                    // "ScoreFont": a "font" definition
     VXColour scoreColour{0};                      // "ScoreColour": the rising amounts' tint; none
     std::string scoreSoundFile;                   // "ScoreSound"

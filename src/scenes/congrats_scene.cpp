@@ -5,21 +5,6 @@
 
 const char* const MQEntityCongratsSceneType::kElementNames[kElementCount] = {"OKBtn"};
 
-MQEntityCongratsSceneType::MQEntityCongratsSceneType(VXEntityDefinition& definition)
-    : VXEntityTypeOf(definition) {
-    named.Read(kElementNames, definition, elements);
-}
-
-void MQEntityCongratsSceneType::LoadTypeResources() {
-    VXEntity2DSceneType::LoadTypeResources();
-    named.Resolve(elements);
-}
-
-void MQEntityCongratsSceneType::UnloadTypeResources() {
-    named.Clear();
-    VXEntity2DSceneType::UnloadTypeResources();
-}
-
 MQEntityCongratsScene::MQEntityCongratsScene(VXEntityBaseType* type) : VXEntity2DScene(type) {
     if (VXGame* game = VXGetGame()) game->PlayMusic(kMusicTrack, kMusicFadeInMs);
 }

@@ -9,23 +9,14 @@
 
 class MQEntityCongratsScene;
 
-class MQEntityCongratsSceneType : public VXEntityTypeOf<MQEntityCongratsScene, VXEntity2DSceneType> {
+// The button only shows where to click: any click leads on.
+class MQEntityCongratsSceneType : public MQNamedSceneType<MQEntityCongratsScene> {
 public:
     enum Element : int32_t { kOKBtn, kElementCount };
     static const char* const kElementNames[kElementCount];
 
-    explicit MQEntityCongratsSceneType(VXEntityDefinition& definition);
-
-    VXEntity2DGUIElement* GetElement(int32_t which) const {
-        return named.Element(static_cast<size_t>(which));
-    }
-
-protected:
-    void LoadTypeResources() override;
-    void UnloadTypeResources() override;
-
-private:
-    MQNamedElements named; // the button only shows where to click: any click leads on
+    explicit MQEntityCongratsSceneType(VXEntityDefinition& definition)
+        : MQNamedSceneType(definition, kElementNames) {}
 };
 
 class MQEntityCongratsScene : public VXEntity2DScene {

@@ -34,3 +34,30 @@ private:
     std::vector<Key> keys;                 // one per name, in the order given
     std::vector<VXSceneElement*> resolved; // one per name; records of the type's list, not owned
 };
+
+// A scene type whose elements its scene reaches by name: names[i] is element i.
+template <typename Entity> class MQNamedSceneType : public VXEntityTypeOf<Entity, VXEntity2DSceneType> {
+public:
+    MQNamedSceneType(VXEntityDefinition& definition, std::span<const char* const> names)
+        : VXEntityTypeOf<Entity, VXEntity2DSceneType>(definition) {
+        named.Read(names, definition, this->elements);
+    }
+
+    VXSceneElement* GetRecord(int32_t which) const { return named.Record(static_cast<size_t>(which)); }
+    VXEntity2DGUIElement* GetElement(int32_t which) const {
+        return named.Element(static_cast<size_t>(which));
+    }
+
+protected:
+    void LoadTypeResources() override {
+        VXEntity2DSceneType::LoadTypeResources();
+        named.Resolve(this->elements);
+    }
+    void UnloadTypeResources() override {
+        named.Clear();
+        VXEntity2DSceneType::UnloadTypeResources();
+    }
+
+private:
+    MQNamedElements named;
+};

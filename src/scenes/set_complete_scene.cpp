@@ -15,23 +15,8 @@ constexpr int32_t kKeyEscape = 27;
 const char* const MQEntitySetCompleteSceneType::kElementNames[kElementCount] = {"TotalScore", "SetScore",
                                                                                 "BestScore", "OKButton"};
 
-MQEntitySetCompleteSceneType::MQEntitySetCompleteSceneType(VXEntityDefinition& definition)
-    : VXEntityTypeOf(definition) {
-    named.Read(kElementNames, definition, elements);
-}
-
 bool MQEntitySetCompleteSceneType::IsA(uint32_t classCode) {
     return classCode == VXClassCode("MQSC") || VXEntity2DSceneType::IsA(classCode);
-}
-
-void MQEntitySetCompleteSceneType::LoadTypeResources() {
-    VXEntity2DSceneType::LoadTypeResources();
-    named.Resolve(elements);
-}
-
-void MQEntitySetCompleteSceneType::UnloadTypeResources() {
-    named.Clear();
-    VXEntity2DSceneType::UnloadTypeResources();
 }
 
 MQEntitySetCompleteScene::MQEntitySetCompleteScene(VXEntityBaseType* type) : VXEntity2DScene(type) {}

@@ -9,25 +9,15 @@
 
 class MQEntitySetCompleteScene;
 
-class MQEntitySetCompleteSceneType : public VXEntityTypeOf<MQEntitySetCompleteScene, VXEntity2DSceneType> {
+class MQEntitySetCompleteSceneType : public MQNamedSceneType<MQEntitySetCompleteScene> {
 public:
     enum Element : int32_t { kTotalScore, kSetScore, kBestScore, kOKButton, kElementCount };
     static const char* const kElementNames[kElementCount];
 
-    explicit MQEntitySetCompleteSceneType(VXEntityDefinition& definition);
+    explicit MQEntitySetCompleteSceneType(VXEntityDefinition& definition)
+        : MQNamedSceneType(definition, kElementNames) {}
 
     bool IsA(uint32_t classCode) override;
-
-    VXEntity2DGUIElement* GetElement(int32_t which) const {
-        return named.Element(static_cast<size_t>(which));
-    }
-
-protected:
-    void LoadTypeResources() override;
-    void UnloadTypeResources() override;
-
-private:
-    MQNamedElements named;
 };
 
 class MQEntitySetCompleteScene : public VXEntity2DScene {
