@@ -24,7 +24,10 @@
 #include "play/abacus.h"
 #include "play/game_scene.h"
 #include "play/menu_door.h"
+#include "scenes/catch_up_scene.h"
+#include "scenes/congrats_scene.h"
 #include "scenes/loading_scene.h"
+#include "scenes/set_complete_scene.h"
 
 // This table is the one place where entity classes are registered: a class that lands in the code joins
 // it here, in this order, and nowhere else. The dialog frame and the plain high score scene are used only
@@ -52,8 +55,11 @@ VXPrototypeOf<VXEntityVectorFrameType> vectorFramePrototype;
 VXPrototypeOf<VXEntityDialogSceneType> dialogScenePrototype;
 VXPrototypeOf<MQEntityGameSceneType> gameScenePrototype;
 VXPrototypeOf<MQEntityLoadingSceneType> loadingScenePrototype;
+VXPrototypeOf<MQEntityCongratsSceneType> congratsScenePrototype;
 VXPrototypeOf<MQEntityMenuDoorType> menuDoorPrototype;
 VXPrototypeOf<MQEntityAbacusType> abacusPrototype;
+VXPrototypeOf<MQEntitySetCompleteSceneType> setCompleteScenePrototype;
+VXPrototypeOf<MQEntityCatchUpSceneType> catchUpScenePrototype;
 
 const MQClassEntry kClassTable[] = {
     {"2DGUIElement", &elementPrototype},
@@ -77,11 +83,14 @@ const MQClassEntry kClassTable[] = {
     // "VXHighScoreInputScene" and "MQHighScoresScene" join here.
     {"MQGameScene", &gameScenePrototype},
     {"MQLoadingScene", &loadingScenePrototype},
-    // The level-end scene, the pools, erosion and formation join here.
+    {"MQCongratsScene", &congratsScenePrototype},
+    // The pools, erosion and formation join here.
     {"MQMenuDoor", &menuDoorPrototype},
     // The options scene joins here.
     {"MQAbacus", &abacusPrototype},
-    // The set-complete and catch-up scenes and the hint and warning boxes join here.
+    {"MQSetCompleteScene", &setCompleteScenePrototype},
+    {"MQCatchUpScene", &catchUpScenePrototype},
+    // The hint and warning boxes join here.
     {"VXInputBox", &inputBoxPrototype},
 };
 

@@ -16,12 +16,14 @@
 #include "game/web_page.h"
 #include "gui/button.h"
 #include "gui/dialog_box.h"
+#include "gui/dialog_scene.h"
 #include "gui/message_box.h"
 #include "gui/text.h"
 #include "gui/toggle_button.h"
 #include "play/abacus.h"
 #include "play/art_layout.h"
 #include "play/board_file.h"
+#include "play/catch_up_setup.h"
 #include "play/game_scene.h"
 #include "play/menu_door.h"
 #include "scores/high_score_state.h"
@@ -56,6 +58,14 @@ int32_t FirstLevelOf(int32_t set) {
 
 int32_t LastLevelOf(int32_t set) {
     return set == 9 ? 99 : 10 * set + 8;
+}
+
+// The scene inside the catch-up box, when the box holds one.
+MQCatchUpSetup* CatchUpSceneOf(VXEntityDialogBox* box) {
+    auto* dialogScene = dynamic_cast<VXEntityDialogScene*>(box);
+    VXEntity2DScene* inner = dialogScene != nullptr ? dialogScene->GetScene() : nullptr;
+    if (inner == nullptr || !inner->GetType()->IsA(VXClassCode("MQCU"))) return nullptr;
+    return dynamic_cast<MQCatchUpSetup*>(inner);
 }
 
 } // namespace
@@ -420,9 +430,11 @@ void MQEntityGameScene::SetStartStep() {
         if (firstLevel == 0) {
             StartGame();
         } else if (!OpenCentredDialog("VXDialogScene", "catchupbox", MQDLG_CatchUp, true)) {
-            // HOOK: the catch-up scene is set up here (start level, sets to count, the score and this row
-            // of set scores) once it exists; without its box the game starts at once.
-            StartGame();
+            StartGame(); // without its box the game starts at once
+        } else if (MQCatchUpSetup* catchUp = CatchUpSceneOf(GetDialog(dialogCount - 1))) {
+            const auto row = static_cast<size_t>(std::clamp(ScoreRow(), 0, MQSetScoreTable::kRows - 1));
+            catchUp->Setup(firstLevel + 1, selectedSet, &rules.GetTally().score,
+                           setScores.entries[row].data());
         }
         break;
     case MQEntityMenuDoor::kOpening:

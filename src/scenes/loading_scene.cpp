@@ -5,32 +5,7 @@
 #include "base/globals.h"
 #include "engine/game.h"
 
-MQEntityLoadingSceneType::MQEntityLoadingSceneType(VXEntityDefinition& definition)
-    : VXEntityTypeOf(definition) {
-    const size_t before = elements.size();
-    ReadNamedElement("ProgressBar", definition, elements);
-    if (elements.size() > before) {
-        const VXSceneElement& record = elements.back();
-        hasProgressBar = !record.reference.className.empty();
-        progressBarKey.reference = record.reference;
-        progressBarKey.position = record.position;
-        progressBarKey.priority = record.priority;
-    }
-}
-
-VXEntity2DGUIElement* MQEntityLoadingSceneType::GetProgressBar() {
-    if (!hasProgressBar) return nullptr;
-    for (VXSceneElement& record : elements) {
-        if (record.entity != nullptr && record.priority == progressBarKey.priority &&
-            record.position.x == progressBarKey.position.x &&
-            record.position.y == progressBarKey.position.y &&
-            record.reference.className == progressBarKey.reference.className &&
-            record.reference.typeName == progressBarKey.reference.typeName) {
-            return record.entity.get();
-        }
-    }
-    return nullptr;
-}
+const char* const MQEntityLoadingSceneType::kElementNames[1] = {"ProgressBar"};
 
 MQEntityLoadingScene::MQEntityLoadingScene(VXEntityBaseType* type) : VXEntity2DScene(type) {}
 

@@ -6,22 +6,21 @@
 #include <memory>
 
 #include "gui/scene.h"
+#include "scenes/named_elements.h"
 
 class VXGame;
 
 class MQEntityLoadingScene;
 
-class MQEntityLoadingSceneType : public VXEntityTypeOf<MQEntityLoadingScene, VXEntity2DSceneType> {
+class MQEntityLoadingSceneType : public MQNamedSceneType<MQEntityLoadingScene> {
 public:
-    explicit MQEntityLoadingSceneType(VXEntityDefinition& definition);
+    static const char* const kElementNames[1];
+
+    explicit MQEntityLoadingSceneType(VXEntityDefinition& definition)
+        : MQNamedSceneType(definition, kElementNames) {}
 
     // The "ProgressBar" element's entity, or null when it was not defined or did not load.
-    VXEntity2DGUIElement* GetProgressBar();
-
-private:
-    // Elements are re-sorted by priority on loading, so the bar's record is found again by what was read.
-    VXSceneElement progressBarKey; // reference, position and priority; never holds an entity
-    bool hasProgressBar = false;   // "ProgressBarEnt" was given
+    VXEntity2DGUIElement* GetProgressBar() const { return GetElement(0); }
 };
 
 class MQEntityLoadingScene : public VXEntity2DScene {

@@ -98,11 +98,12 @@ protected:
     VXScopedGlobal<VXEntityTypeRegistry> installRegistry{&registry};
 };
 
-// Runs in the data folder, as the game does, and goes back afterwards.
+// Runs in the data folder (the build's, or a test's own), as the game does, and goes back afterwards.
 class DataFolderAsWorkingDirectory {
 public:
-    DataFolderAsWorkingDirectory() : previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(kE2EDataDir);
+    explicit DataFolderAsWorkingDirectory(const std::string& folder = kE2EDataDir)
+        : previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
     }
     ~DataFolderAsWorkingDirectory() { std::filesystem::current_path(previous); }
 

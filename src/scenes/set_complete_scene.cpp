@@ -1,0 +1,52 @@
+#include "scenes/set_complete_scene.h"
+
+#include <string>
+
+#include "gui/dialog_box.h"
+#include "gui/text.h"
+
+namespace {
+
+constexpr int32_t kKeyEnter = 13;
+constexpr int32_t kKeyEscape = 27;
+
+} // namespace
+
+const char* const MQEntitySetCompleteSceneType::kElementNames[kElementCount] = {"TotalScore", "SetScore",
+                                                                                "BestScore", "OKButton"};
+
+bool MQEntitySetCompleteSceneType::IsA(uint32_t classCode) {
+    return classCode == VXClassCode("MQSC") || VXEntity2DSceneType::IsA(classCode);
+}
+
+MQEntitySetCompleteScene::MQEntitySetCompleteScene(VXEntityBaseType* type) : VXEntity2DScene(type) {}
+
+void MQEntitySetCompleteScene::Setup(int32_t totalScore, int32_t setScore, int32_t bestScore,
+                                     int32_t firstLevel, int32_t lastLevel) {
+    const std::string lines[] = {"Your total score is: " + std::to_string(totalScore),
+                                 "Your score for this set(Levels " + std::to_string(firstLevel) + " to " +
+                                     std::to_string(lastLevel) + ") is: " + std::to_string(setScore),
+                                 "Your best score for this set is: " + std::to_string(bestScore)};
+    for (int32_t which : {MQEntitySetCompleteSceneType::kTotalScore, MQEntitySetCompleteSceneType::kSetScore,
+                          MQEntitySetCompleteSceneType::kBestScore}) {
+        if (VXEntity2DGUIElement* text = GetSetCompleteType()->GetElement(which))
+            text->SetString(VXEntity2DGUIText::kPropertyText, lines[which]);
+    }
+}
+
+void MQEntitySetCompleteScene::CloseBox() {
+    if (VXEntityDialogBox* box = GetOwningDialog()) box->Close(0);
+}
+
+bool MQEntitySetCompleteScene::OnKeyDown(int32_t key) {
+    if (key != kKeyEnter && key != kKeyEscape) return VXEntity2DScene::OnKeyDown(key);
+    CloseBox();
+    return true;
+}
+
+bool MQEntitySetCompleteScene::OnMouseUp(const VXPoint& point, int32_t button) {
+    VXEntity2DGUIElement* ok = GetSetCompleteType()->GetElement(MQEntitySetCompleteSceneType::kOKButton);
+    if (ok == nullptr || !ok->Click(point)) return VXEntity2DScene::OnMouseUp(point, button);
+    CloseBox();
+    return true;
+}
