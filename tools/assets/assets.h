@@ -90,6 +90,8 @@ bool WritePlayWidgetSounds(DataSet& set);
 // The play field's pictures, palettes, furniture and buttons, and every sound the play scene plays.
 bool WritePlayArt(DataSet& set);
 bool WritePlaySounds(DataSet& set);
+// The high scores screen and its name-entry box.
+bool WriteScoresArt(DataSet& set);
 // Copies every "*.ent" below dataFolder, named relative to it.
 bool CopyDefinitions(DataSet& set, const std::filesystem::path& dataFolder);
 // Compiles the level designs dataFolder/boards/*.txt, in name order, into "Boards/BoardsFree.mq"; fails
