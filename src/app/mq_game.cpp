@@ -22,6 +22,7 @@
 #include "files/loose_file_manager.h"
 #include "game/options.h"
 #include "gui/scene.h"
+#include "scores/high_score_state.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -101,7 +102,8 @@ bool MQGame::Init() {
 
     SetCurrentScene(registry->CreateEntity("MQLoadingScene", "MQLoadingScene", VXClassCode("SCNE")));
     if (screen != nullptr) screen->ShowCursor(false); // the scenes draw their own cursor
-    LoadHighScores();
+    MQLoadHighScores();
+    highScoresLoaded = true;
     StartLoadingThread();
     return true;
 }
@@ -441,7 +443,7 @@ void MQGame::Shutdown() {
     shutDown = true;
     // Never tear down the registry under the loading thread.
     JoinLoadingThread();
-    SaveHighScores();
+    if (highScoresLoaded) MQSaveHighScores();
     if (VXScreen2D* screen = VXGetScreen()) screen->ShowCursor(true);
     StopTransition();
     SetCurrentScene(nullptr);

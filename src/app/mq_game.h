@@ -89,10 +89,6 @@ private:
     // Mounts every archive of the data folder; returns the names of those that could not be read.
     static std::vector<std::string> MountArchives(VXFileSystem& fileSystem);
     std::string DescribeUnreadableData(const std::vector<std::string>& damagedArchives) const;
-    // HOOK: the high score table loads from and saves to "Scores.mq" in the shared data folder here, once
-    // the table exists. Until then no scores are kept between runs.
-    void LoadHighScores() {}
-    void SaveHighScores() {}
 
     bool transitionRunning = false;
     MQSnapshot oldSnapshot; // the picture being left
@@ -115,6 +111,7 @@ private:
     std::vector<std::string> searchedFolders;
     std::string startupError;
     bool shutDown = false;
+    bool highScoresLoaded = false; // only a table that was loaded is saved: a failed start keeps the file
     std::unique_ptr<VXEntityTypeRegistry> registry;
     std::thread loadingThread; // joinable from StartLoadingThread until joined at shut-down
     std::unique_ptr<VXFileManager> loadingManager; // handed to the loading thread, which takes it

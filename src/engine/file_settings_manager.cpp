@@ -1,20 +1,12 @@
 #include "engine/file_settings_manager.h"
 
 #include "base/log.h"
+#include "files/safe_file.h"
 
 #include <bit>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -133,67 +125,6 @@ bool ParseValueLine(const std::string& line, VXSettingsKey* key) {
     }
     (*key)[name] = std::move(value);
     return true;
-}
-
-enum class ReadResult { Missing, Read, Failed };
-
-ReadResult ReadWholeFile(const std::string& path, std::string* text) {
-    errno = 0;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    text->clear();
-    char chunk[4096];
-    bool ok = true;
-    while (true) {
-        const size_t got = std::fread(chunk, 1, sizeof chunk, file);
-        text->append(chunk, got);
-        if (text->size() > kMaxFileBytes) break; // parsing refuses it
-        if (got < sizeof chunk) {
-            ok = std::ferror(file) == 0;
-            break;
-        }
-    }
-    std::fclose(file);
-    return ok ? ReadResult::Read : ReadResult::Failed;
-}
-
-bool SyncFile(FILE* file) {
-#if defined(_WIN32)
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
-
-// Makes a rename inside the folder durable; only POSIX needs (and allows) this.
-void SyncFolder(const std::filesystem::path& folder) {
-#if !defined(_WIN32)
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-#else
-    (void)folder;
-#endif
-}
-
-// The whole text on disk under path, or nothing (the partial file is removed).
-bool WriteFileSynced(const std::string& path, const std::string& text) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = ok && SyncFile(file);
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) std::remove(path.c_str());
-    return ok;
-}
-
-bool ReplaceFile(const std::string& from, const std::string& to) {
-    std::error_code error;
-    std::filesystem::rename(from, to, error);
-    return !error;
 }
 
 std::string FolderOf(const std::string& base, const std::string& company, const std::string& product) {
@@ -532,15 +463,15 @@ VXFileSettingsManager::VXFileSettingsManager(std::string companyName, std::strin
 
 bool VXFileSettingsManager::LoadTree(VXSettingsTree* tree) {
     std::string text;
-    switch (ReadWholeFile(filePath, &text)) {
-    case ReadResult::Missing:
+    switch (VXReadWholeFile(filePath, &text, kMaxFileBytes)) {
+    case VXReadResult::Missing:
         fileWasGood = false;
         lastGoodText.clear();
         tree->clear();
         return true;
-    case ReadResult::Failed:
+    case VXReadResult::Failed:
         return false;
-    case ReadResult::Read:
+    case VXReadResult::Read:
         break;
     }
     if (VXParseSettingsTree(text, tree)) {
@@ -557,7 +488,8 @@ bool VXFileSettingsManager::LoadTree(VXSettingsTree* tree) {
     // Every operation reloads, so the damage is reported once rather than on each value read.
     const bool report = !damageReported;
     damageReported = true;
-    if (ReadWholeFile(backupPath, &backupText) == ReadResult::Read && VXParseSettingsTree(backupText, tree)) {
+    if (VXReadWholeFile(backupPath, &backupText, kMaxFileBytes) == VXReadResult::Read &&
+        VXParseSettingsTree(backupText, tree)) {
         if (report)
             Log("Settings file \"%s\" is damaged; using the backup \"%s\"", filePath.c_str(),
                 backupPath.c_str());
@@ -571,27 +503,9 @@ bool VXFileSettingsManager::LoadTree(VXSettingsTree* tree) {
 
 bool VXFileSettingsManager::SaveTree(const VXSettingsTree& tree) {
     const std::string text = VXFormatSettingsTree(tree);
-    const std::filesystem::path folder = std::filesystem::path(filePath).parent_path();
-    if (!folder.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-    }
-    const std::string temporary = filePath + ".tmp";
-    if (!WriteFileSynced(temporary, text)) return false;
-    if (failBeforeRename) return false;
-    if (fileWasGood) {
-        // The backup is a convenience: failing to refresh it does not stop the save.
-        const std::string backupPath = GetBackupPath();
-        if (!WriteFileSynced(backupPath + ".tmp", lastGoodText) ||
-            !ReplaceFile(backupPath + ".tmp", backupPath)) {
-            std::remove((backupPath + ".tmp").c_str());
-        }
-    }
-    if (!ReplaceFile(temporary, filePath)) {
-        std::remove(temporary.c_str());
+    if (!VXSaveFileSafely(filePath, text, fileWasGood ? &lastGoodText : nullptr,
+                          [this] { return !failBeforeRename; }))
         return false;
-    }
-    SyncFolder(folder.empty() ? std::filesystem::path(".") : folder);
     fileWasGood = true;
     damageReported = false;
     lastGoodText = text;

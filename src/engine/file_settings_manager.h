@@ -13,6 +13,7 @@
 // There is no writable all-users folder on Linux, so the shared folder is the user's one.
 
 #include "engine/settings_manager.h"
+#include "files/safe_file.h"
 
 #include <cstdint>
 #include <map>
@@ -104,7 +105,7 @@ public:
 
     // config base + "/" + company + "/" + product + "/settings.ini"
     const std::string& GetFilePath() const { return filePath; }
-    std::string GetBackupPath() const { return filePath + ".bak"; }
+    std::string GetBackupPath() const { return VXBackupPathOf(filePath); }
 
     // Test hook: saving stops after the temporary file is written and synced, as a crash there would.
     void SetFailBeforeRenameForTest(bool fail) { failBeforeRename = fail; }

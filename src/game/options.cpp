@@ -42,11 +42,6 @@ MQOptions& MQGetOptions() {
     return options;
 }
 
-std::string& MQGetLastHighScoreName() {
-    static std::string name;
-    return name;
-}
-
 bool& MQGetModeSwitchFlag() {
     static bool flag = false;
     return flag;

@@ -1,7 +1,7 @@
 #pragma once
 // The game options: one process-wide record read from the settings store at start-up and written back at
-// exit, plus the last high score name kept beside it and the flag that lets a full-screen switch swallow
-// the deactivation it causes.
+// exit, and the flag that lets a full-screen switch swallow the deactivation it causes. The last high score
+// name is stored among the same keys but belongs to the high score state, which the caller passes in.
 
 #include <cstdint>
 #include <string>
@@ -33,8 +33,7 @@ struct MQOptions {
 
 // The process-wide records (main thread).
 MQOptions& MQGetOptions();
-std::string& MQGetLastHighScoreName(); // "Last Highscore Name", empty by default
-bool& MQGetModeSwitchFlag();           // set by a full-screen switch, consumed by the next deactivation
+bool& MQGetModeSwitchFlag(); // set by a full-screen switch, consumed by the next deactivation
 
 // Reads the seven keys in their fixed order; a key not present keeps the value already in the record.
 // False when the settings cannot be opened (nothing is read then).

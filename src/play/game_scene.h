@@ -125,19 +125,6 @@ enum MQGameDialog : int32_t {
     MQDLG_WebPage = 9, // no browser could be opened; the box shows the address, closing it does nothing
 };
 
-// The result a finished game leaves for the high score scene, which inserts it into the table and asks
-// for a name. Lives until the high score work takes it (pending is cleared then).
-struct MQPendingHighScore {
-    bool pending = false;
-    std::string name;   // the last high score name when the entry was made
-    uint32_t score = 0; // the game's total score
-    uint32_t level = 0; // 1-based level reached
-    MQDifficulty difficulty = MQDifficulty::Easy;
-    MQPlayMode mode = MQPlayMode::Puzzle;
-    std::string congrats[2]; // the two congratulation lines shown above the table
-};
-MQPendingHighScore& MQGetPendingHighScore();
-
 // Best earned score per completed set, row = difficulty + 4 x mode. It lives for the run only: the load
 // and save operations take a path and keep nothing on disk, so every run starts with only set 0 open.
 struct MQSetScoreTable {

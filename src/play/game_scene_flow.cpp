@@ -2,6 +2,8 @@
 // game behind the menu door, pause, level end, game over with its pending high score, and the dialogs.
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,6 +24,7 @@
 #include "play/board_file.h"
 #include "play/game_scene.h"
 #include "play/menu_door.h"
+#include "scores/high_score_state.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -56,11 +59,6 @@ int32_t LastLevelOf(int32_t set) {
 }
 
 } // namespace
-
-MQPendingHighScore& MQGetPendingHighScore() {
-    static MQPendingHighScore pending;
-    return pending;
-}
 
 bool MQSetScoreTable::Load(const std::string&) {
     return true;
@@ -543,18 +541,14 @@ void MQEntityGameScene::GameOver() {
 }
 
 void MQEntityGameScene::PrepareHighScore(bool won) {
-    MQPendingHighScore& pending = MQGetPendingHighScore();
-    pending.pending = true;
-    pending.name = MQGetLastHighScoreName();
     const uint32_t score = rules.GetTally().score;
-    pending.score = score;
-    pending.level = static_cast<uint32_t>(levelIndex + 1);
-    pending.difficulty = difficulty;
-    pending.mode = mode;
-    pending.congrats[0] =
-        (won ? "Congratulations! You won the game and scored " : "Congratulations! You scored ") +
-        std::to_string(score) + " points!";
-    pending.congrats[1].clear();
+    MQGetPendingHighScore() =
+        std::make_unique<MQHighScore>(score, levelIndex + 1, static_cast<int32_t>(difficulty),
+                                      static_cast<int32_t>(mode), MQGetLastHighScoreName());
+    std::array<std::string, 2>& lines = MQGetCongratulationLines();
+    lines[0] = (won ? "Congratulations! You won the game and scored " : "Congratulations! You scored ") +
+               std::to_string(score) + " points!";
+    lines[1].clear();
 }
 
 bool MQEntityGameScene::EffectsSettled() const {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "platform/headless/headless_back_end.h"
 #include "play/auto_player.h"
 #include "play/game_scene.h"
+#include "scores/high_score_state.h"
 
 namespace {
 
@@ -316,11 +318,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(std::filesystem::exists(kE2EArchive)) << kE2EArchive << " is not built";
         MQGetOptions() = MQOptions();
-        MQGetPendingHighScore() = MQPendingHighScore();
+        MQGetPendingHighScore().reset();
     }
     void TearDown() override {
         MQGetOptions() = MQOptions();
-        MQGetPendingHighScore() = MQPendingHighScore();
+        MQGetPendingHighScore().reset();
     }
     void Run() {
         DataFolderAsWorkingDirectory inDataFolder;
@@ -465,7 +467,8 @@ TEST_F(PlayRun, GameThatCannotGoOnEndsInTheGameOverBoxWithThePendingScore) {
     uint32_t scoreAtEnd = 0;
     std::string boxText;
     int32_t boxId = -1;
-    MQPendingHighScore pending;
+    std::optional<MQHighScore> pending;
+    std::string congratulation;
     bool reachedHighScores = false;
     bool backInMenu = false;
     bool highScoresDefined = false;
@@ -495,7 +498,8 @@ TEST_F(PlayRun, GameThatCannotGoOnEndsInTheGameOverBoxWithThePendingScore) {
     player.Then([&](Tick& tick) {
         MQEntityGameScene* scene = tick.scene;
         scoreAtEnd = scene->GetRules().GetTally().score;
-        pending = MQGetPendingHighScore();
+        if (MQGetPendingHighScore() != nullptr) pending = *MQGetPendingHighScore();
+        congratulation = MQGetCongratulationLines()[0];
         if (auto* box = dynamic_cast<VXEntityMessageBox*>(scene->GetDialog(0))) {
             boxText = box->GetText();
             boxId = box->GetDialogId();
@@ -518,12 +522,12 @@ TEST_F(PlayRun, GameThatCannotGoOnEndsInTheGameOverBoxWithThePendingScore) {
     ASSERT_GT(scoreAtEnd, 0u);
     EXPECT_EQ(boxId, MQDLG_GameOver);
     EXPECT_EQ(boxText, "Game Over!\r\nThere are not enough triangles\r\nremaining to complete the level.");
-    EXPECT_TRUE(pending.pending);
-    EXPECT_EQ(pending.score, scoreAtEnd);
-    EXPECT_EQ(pending.level, 1u);
-    EXPECT_EQ(pending.difficulty, MQDifficulty::Easy);
-    EXPECT_EQ(pending.mode, MQPlayMode::Puzzle);
-    EXPECT_EQ(pending.congrats[0], "Congratulations! You scored " + std::to_string(scoreAtEnd) + " points!");
+    ASSERT_TRUE(pending.has_value());
+    EXPECT_EQ(pending->score, scoreAtEnd);
+    EXPECT_EQ(pending->level, 1);
+    EXPECT_EQ(pending->difficulty, static_cast<int32_t>(MQDifficulty::Easy));
+    EXPECT_EQ(pending->mode, static_cast<int32_t>(MQPlayMode::Puzzle));
+    EXPECT_EQ(congratulation, "Congratulations! You scored " + std::to_string(scoreAtEnd) + " points!");
     if (highScoresDefined) {
         EXPECT_TRUE(reachedHighScores);
     } else {

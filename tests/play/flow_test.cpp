@@ -130,11 +130,11 @@ TEST_F(FlowTest, FromTheMenuThroughTwoLevelsToTheWonGame) {
     Tally().goal = 4;
     Tally().cut = 4;
     Tick();
-    const MQPendingHighScore& pending = MQGetPendingHighScore();
-    EXPECT_TRUE(pending.pending);
-    EXPECT_EQ(pending.score, 1234u);
-    EXPECT_EQ(pending.level, 2u);
-    EXPECT_EQ(pending.congrats[0], "Congratulations! You won the game and scored 1234 points!");
+    const MQHighScore* pending = MQGetPendingHighScore().get();
+    ASSERT_NE(pending, nullptr);
+    EXPECT_EQ(pending->score, 1234u);
+    EXPECT_EQ(pending->level, 2);
+    EXPECT_EQ(MQGetCongratulationLines()[0], "Congratulations! You won the game and scored 1234 points!");
     ASSERT_EQ(game.requested.size(), 1u) << "without the congratulations scene, straight to the high scores";
     EXPECT_EQ(game.requested[0], "MQHighScoresScene,highscores");
 }
@@ -201,19 +201,21 @@ class GameOverTest : public FlowTest, public ::testing::WithParamInterface<bool>
 TEST_P(GameOverTest, LeavesThePendingScoreAndAsksBeforeLeaving) {
     const bool highScoresDefined = GetParam();
     StartWithHighScores(highScoresDefined);
+    MQGetLastHighScoreName() = "Mia";
     scene->SetDifficulty(MQDifficulty::Hard);
     Play({HopelessBoard(), QuietBoard()}, MQPlayMode::Action, 0);
     Tally().score = 500;
     Tick();
     ASSERT_EQ(scene->GetState(), MQGameState::GameOver);
-    const MQPendingHighScore& pending = MQGetPendingHighScore();
-    EXPECT_TRUE(pending.pending);
-    EXPECT_EQ(pending.score, 500u);
-    EXPECT_EQ(pending.level, 1u);
-    EXPECT_EQ(pending.mode, MQPlayMode::Action);
-    EXPECT_EQ(pending.difficulty, MQDifficulty::Hard);
-    EXPECT_EQ(pending.congrats[0], "Congratulations! You scored 500 points!");
-    EXPECT_TRUE(pending.congrats[1].empty());
+    const MQHighScore* pending = MQGetPendingHighScore().get();
+    ASSERT_NE(pending, nullptr);
+    EXPECT_EQ(pending->score, 500u);
+    EXPECT_EQ(pending->level, 1);
+    EXPECT_EQ(pending->mode, 1) << "Action";
+    EXPECT_EQ(pending->difficulty, 2) << "Hard";
+    EXPECT_EQ(pending->name, "Mia") << "named with the last high score name";
+    EXPECT_EQ(MQGetCongratulationLines()[0], "Congratulations! You scored 500 points!");
+    EXPECT_TRUE(MQGetCongratulationLines()[1].empty());
 
     Tick();
     VXEntityDialogBox* box = TopDialog();
@@ -239,18 +241,18 @@ TEST_F(FlowTest, AHopelessLevelWarnsOnceWhileAGroupIsStillPossible) {
     Tally().goal = 40; // 8 triangles can never give 40
     Tick();
     EXPECT_EQ(scene->GetState(), MQGameState::Warning);
-    EXPECT_TRUE(MQGetPendingHighScore().pending);
+    EXPECT_NE(MQGetPendingHighScore(), nullptr);
     Tick();
     EXPECT_EQ(scene->GetState(), MQGameState::Playing) << "no warning box defined: play goes on";
     Tick();
     EXPECT_EQ(scene->GetState(), MQGameState::Playing) << "warned once per level";
 
-    MQGetPendingHighScore() = {};
+    MQGetPendingHighScore().reset();
     scene->StartLevel(0); // a new level may warn again
     Tally().goal = 8;     // reachable: 3 per lone stone
     Tick();
     EXPECT_EQ(scene->GetState(), MQGameState::Playing);
-    EXPECT_FALSE(MQGetPendingHighScore().pending);
+    EXPECT_EQ(MQGetPendingHighScore(), nullptr);
 }
 
 TEST_F(FlowTest, EndGameQuestionReturnsToTheMenuOnlyOnYes) {

@@ -19,6 +19,7 @@
 #include "platform/headless/memory_screen.h"
 #include "platform/headless/memory_settings_manager.h"
 #include "platform/headless/memory_sound_manager.h"
+#include "scores/high_score_state.h"
 #include "support/entity_fixture.h"
 
 // Pixels of a test picture: the scene's tag ORed with the row (Axis 0) or column (Axis 1) index.

@@ -24,6 +24,7 @@
 #include "play/menu_door.h"
 #include "play/play_rules.h"
 #include "resources/resource_cache.h"
+#include "scores/high_score_state.h"
 #include "sound/sound_manager.h"
 #include "support/board_rows.h"
 #include "support/entity_fixture.h"
@@ -80,7 +81,9 @@ protected:
         MQGetOptions().showHints = 0;
         MQGetOptions().showWarning = 0;
         MQGetOptions().detail = 0;
-        MQGetPendingHighScore() = {};
+        MQGetPendingHighScore().reset();
+        MQGetCongratulationLines() = {};
+        MQGetLastHighScoreName().clear();
         VXMouse() = {};
     }
 
@@ -88,6 +91,8 @@ protected:
         scene.reset();
         registry.Clear();
         MQGetOptions() = savedOptions;
+        MQGetPendingHighScore().reset();
+        MQGetLastHighScoreName().clear();
         VXMouse() = {};
     }
 
