@@ -49,3 +49,13 @@ VXEntity2DGUIElement* VXNamedElements::Get(const std::string& name) const {
         std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.name == name; });
     return found != entries.end() ? found->entity : nullptr;
 }
+
+void VXEntityNamedSceneType::LoadTypeResources() {
+    VXEntity2DSceneType::LoadTypeResources();
+    named.Resolve(elements);
+}
+
+void VXEntityNamedSceneType::UnloadTypeResources() {
+    named.Forget();
+    VXEntity2DSceneType::UnloadTypeResources();
+}

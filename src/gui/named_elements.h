@@ -27,3 +27,19 @@ private:
     };
     std::vector<Entry> entries;
 };
+
+// A scene type whose code finds elements by name: a derived type reads its names into `named` in its
+// constructor, and they are found again whenever the type loads.
+class VXEntityNamedSceneType : public VXEntity2DSceneType {
+public:
+    using VXEntity2DSceneType::VXEntity2DSceneType;
+
+    // Null when the definition lacks the element or it did not load.
+    VXEntity2DGUIElement* GetElement(const std::string& name) const { return named.Get(name); }
+
+protected:
+    void LoadTypeResources() override;
+    void UnloadTypeResources() override;
+
+    VXNamedElements named;
+};

@@ -13,16 +13,6 @@ bool VXEntityHighScoreInputSceneType::IsA(uint32_t classCode) {
     return classCode == VXClassCode("HSIS") || VXEntity2DSceneType::IsA(classCode);
 }
 
-void VXEntityHighScoreInputSceneType::LoadTypeResources() {
-    VXEntity2DSceneType::LoadTypeResources();
-    named.Resolve(elements);
-}
-
-void VXEntityHighScoreInputSceneType::UnloadTypeResources() {
-    named.Forget();
-    VXEntity2DSceneType::UnloadTypeResources();
-}
-
 VXEntityHighScoreInputScene::VXEntityHighScoreInputScene(VXEntityBaseType* type) : VXEntity2DScene(type) {
     if (auto* entry = dynamic_cast<VXEntity2DGUIText*>(Element("NameEntry")))
         entry->SetMaxLength(kMaxNameLength);

@@ -12,19 +12,11 @@
 class VXEntityHighScoreInputScene;
 
 class VXEntityHighScoreInputSceneType
-    : public VXEntityTypeOf<VXEntityHighScoreInputScene, VXEntity2DSceneType> {
+    : public VXEntityTypeOf<VXEntityHighScoreInputScene, VXEntityNamedSceneType> {
 public:
     explicit VXEntityHighScoreInputSceneType(VXEntityDefinition& definition);
 
     bool IsA(uint32_t classCode) override; // 'HSIS', and a scene
-
-    VXEntity2DGUIElement* GetElement(const std::string& name) const { return named.Get(name); }
-
-protected:
-    void LoadTypeResources() override;
-    void UnloadTypeResources() override;
-
-    VXNamedElements named; // "NameEntry", "OKButton"
 };
 
 class VXEntityHighScoreInputScene : public VXEntity2DScene {

@@ -4,14 +4,9 @@
 #include <memory>
 
 #include "gui/dialog_scene.h"
+#include "gui/text.h"
 #include "scores/high_score_input_scene.h"
 #include "scores/high_score_state.h"
-
-namespace {
-
-constexpr int32_t kTextProperty = 1282;
-
-} // namespace
 
 VXEntityHighScoreSceneType::VXEntityHighScoreSceneType(VXEntityDefinition& definition)
     : VXEntityTypeOf(definition) {
@@ -21,16 +16,6 @@ VXEntityHighScoreSceneType::VXEntityHighScoreSceneType(VXEntityDefinition& defin
     }
     for (const char* name : {"Congrats", "Congrats2", "Done", "Arrow", "Hourglass"})
         named.Read(name, definition, elements);
-}
-
-void VXEntityHighScoreSceneType::LoadTypeResources() {
-    VXEntity2DSceneType::LoadTypeResources();
-    named.Resolve(elements);
-}
-
-void VXEntityHighScoreSceneType::UnloadTypeResources() {
-    named.Forget();
-    VXEntity2DSceneType::UnloadTypeResources();
 }
 
 VXEntityHighScoreScene::VXEntityHighScoreScene(VXEntityBaseType* type) : VXEntity2DScene(type) {
@@ -43,9 +28,13 @@ VXEntityHighScoreScene::VXEntityHighScoreScene(VXEntityBaseType* type) : VXEntit
             firstFrame = true;
         }
     }
+    // Without a game just ended (the menu's button), the lines show their definitions' default texts.
     std::array<std::string, 2>& lines = MQGetCongratulationLines();
-    if (VXEntity2DGUIElement* text = Element("Congrats")) text->SetString(kTextProperty, lines[0]);
-    if (VXEntity2DGUIElement* text = Element("Congrats2")) text->SetString(kTextProperty, lines[1]);
+    for (size_t line = 0; line < lines.size(); ++line) {
+        auto* text = dynamic_cast<VXEntity2DGUIText*>(Element(line == 0 ? "Congrats" : "Congrats2"));
+        if (text != nullptr)
+            text->SetText(lines[line].empty() ? text->GetTextType()->GetDefaultText() : lines[line]);
+    }
     lines = {};
     if (VXEntity2DGUIElement* hourglass = Element("Hourglass")) hourglass->SetVisible(false);
 }

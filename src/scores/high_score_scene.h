@@ -17,21 +17,12 @@ class VXHighScore;
 
 class VXEntityHighScoreScene;
 
-class VXEntityHighScoreSceneType : public VXEntityTypeOf<VXEntityHighScoreScene, VXEntity2DSceneType> {
+class VXEntityHighScoreSceneType : public VXEntityTypeOf<VXEntityHighScoreScene, VXEntityNamedSceneType> {
 public:
     static constexpr int32_t kRows = 10;
 
     // Reads "Name1".."Name10", "Score1".."Score10", "Congrats", "Congrats2", "Done", "Arrow", "Hourglass".
     explicit VXEntityHighScoreSceneType(VXEntityDefinition& definition);
-
-    // Null when the definition lacks the element or it did not load.
-    VXEntity2DGUIElement* GetElement(const std::string& name) const { return named.Get(name); }
-
-protected:
-    void LoadTypeResources() override;
-    void UnloadTypeResources() override;
-
-    VXNamedElements named;
 };
 
 class VXEntityHighScoreScene : public VXEntity2DScene {

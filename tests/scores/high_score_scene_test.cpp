@@ -20,7 +20,8 @@ protected:
         registry.RegisterPrototype(&scenePrototype, "VXHighScoreScene");
         Define(kInputBox);
         Define(kInputScene);
-        Define("class VXHighScoreScene\ntype scores\nCongratsEnt text,Plain\nCongrats2Ent text,Plain\n"
+        Define("class text\ntype Welcome\nDefaultText The ten best\n");
+        Define("class VXHighScoreScene\ntype scores\nCongratsEnt text,Plain\nCongrats2Ent text,Welcome\n"
                "HourglassEnt probe,Ok\n");
     }
 
@@ -150,6 +151,12 @@ TEST_F(HighScoreSceneTest, ShowsTheCongratulationsOnceAndHidesTheHourglass) {
     EXPECT_EQ(MQGetCongratulationLines()[0], "");
     EXPECT_EQ(MQGetCongratulationLines()[1], "");
     EXPECT_FALSE(type->GetElement("Hourglass")->IsVisible());
+
+    // A later visit without a game just ended shows the default texts, not the old lines.
+    scene.reset();
+    scene = MakeScene();
+    EXPECT_EQ(first->GetText(), "");
+    EXPECT_EQ(second->GetText(), "The ten best");
 }
 
 // ---- the name editor ----
