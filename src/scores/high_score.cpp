@@ -5,6 +5,7 @@
 #include "files/safe_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -122,6 +123,17 @@ bool VXHighScoreList::ReadRecords(VXFile& file, VXHighScore& prototype) {
     return false;
 }
 
+bool VXHighScoreList::ReadRecords(const std::string& bytes, VXHighScore& prototype) {
+    // Sized exactly: a buffer grown by writing would have room past the file's end to read from.
+    VXBuffer buffer;
+    if (!buffer.Allocate(static_cast<uint32_t>(bytes.size()), 0)) {
+        Clear();
+        return false;
+    }
+    if (!bytes.empty()) std::memcpy(buffer.GetData(), bytes.data(), bytes.size());
+    return ReadRecords(buffer, prototype);
+}
+
 std::string VXHighScoreList::FileBytes() const {
     VXBuffer buffer;
     uint32_t checksum = 0;
@@ -135,12 +147,7 @@ bool VXHighScoreList::Accept(const std::string& bytes, VXHighScore& prototype,
     if (bytes.size() > kMaxFileBytes) return false;
     if (digests != nullptr && std::find(digests->begin(), digests->end(), Digest(bytes)) == digests->end())
         return false;
-    VXBuffer buffer;
-    if (!bytes.empty() &&
-        (buffer.WriteBytes(static_cast<uint32_t>(bytes.size()), bytes.data()) != bytes.size() ||
-         !buffer.Seek(VXSeekOrigin::Start, 0)))
-        return false;
-    return ReadRecords(buffer, prototype);
+    return ReadRecords(bytes, prototype);
 }
 
 bool VXHighScoreList::Load(const std::string& path, VXHighScore& prototype) {

@@ -64,8 +64,10 @@ public:
     // folder, or a damaged file at path that could not be kept aside).
     bool Save(const std::string& path);
 
-    // The records of one file image: true when its checksum matched; otherwise the table is left empty.
+    // The records of an open file: true when its checksum matched; otherwise the table is left empty.
     bool ReadRecords(VXFile& file, VXHighScore& prototype);
+    // The same for the whole file held in memory.
+    bool ReadRecords(const std::string& bytes, VXHighScore& prototype);
     // The file image of the table: its records, best first, then the checksum.
     std::string FileBytes() const;
 

@@ -20,6 +20,7 @@
 #include "platform/headless/memory_screen.h"
 #include "platform/headless/memory_settings_manager.h"
 #include "platform/headless/memory_sound_manager.h"
+#include "scores/high_score_state.h"
 #include "support/entity_fixture.h"
 
 namespace {
@@ -46,13 +47,22 @@ class StartUpTest : public ::testing::Test {
 protected:
     StartUpTest() : settings("Harrowfen", "Tessarine", folder.Path()) {
         MQGetOptions() = MQOptions();
+        ClearHighScoreState();
         fileSystem.AddManager(std::make_unique<MemoryFileManager>(Files{{"LoadingScene.ent", kLoadingScene}}),
                               "");
         settings.Open();
         settings.SetInt("Full Screen", 0);
         settings.SetInt("Music On", 0);
     }
-    ~StartUpTest() override { MQGetOptions() = MQOptions(); }
+    ~StartUpTest() override {
+        MQGetOptions() = MQOptions();
+        ClearHighScoreState();
+    }
+
+    static void ClearHighScoreState() {
+        VXGetHighScoreList().Clear();
+        MQGetLastHighScoreName().clear();
+    }
 
     static std::string ReadLogFile() {
         std::ifstream in(VXLogFilePath(), std::ios::binary);
@@ -176,6 +186,49 @@ TEST_F(StartUpTest, UnreadableDataEndsTheRunWithAMessageNamingTheArchiveAndFolde
         EXPECT_NE(ReadLogFile().find(message), std::string::npos);
         game.Shutdown();
     }
+}
+
+// The table comes back in the next run, and the name typed last with it; a start that fails never loaded
+// the table, so its shutdown leaves the file as it was.
+TEST_F(StartUpTest, HighScoresSurviveARunWhileAFailedStartLeavesTheirFileAlone) {
+    const std::string path = settings.GetSharedDataFolder("") + "Scores.mq";
+    EXPECT_EQ(MQGetHighScoreFilePath(), path);
+    {
+        MemoryGame game(std::nullopt, loadingFiles);
+        VXScopedGlobal<VXGame> installGame(&game);
+        ASSERT_TRUE(game.Init());
+        game.WaitForLoading();
+        VXGetHighScoreList().Insert(MQHighScore(640, 7, 1, 1, "Kim"), true);
+        MQGetLastHighScoreName() = "Kim";
+        game.Shutdown();
+    }
+    ClearHighScoreState();
+    {
+        MemoryGame game(std::nullopt, loadingFiles);
+        VXScopedGlobal<VXGame> installGame(&game);
+        ASSERT_TRUE(game.Init());
+        EXPECT_EQ(MQGetLastHighScoreName(), "Kim");
+        const auto* entry = dynamic_cast<const MQHighScore*>(VXGetHighScoreList().GetEntry(0));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->name, "Kim");
+        EXPECT_EQ(entry->score, 640u);
+        EXPECT_EQ(entry->level, 7);
+        EXPECT_FALSE(entry->isNew);
+        game.WaitForLoading();
+        game.Shutdown();
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string saved(std::istreambuf_iterator<char>(in), {});
+
+    ClearHighScoreState();
+    VXFileSystem noData;
+    VXScopedFileSystem installNoData(&noData);
+    MemoryGame failed(false, {});
+    VXScopedGlobal<VXGame> installGame(&failed);
+    EXPECT_FALSE(failed.Init());
+    failed.Shutdown();
+    std::ifstream after(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), saved);
 }
 
 } // namespace
