@@ -26,8 +26,10 @@
 #include "play/menu_door.h"
 #include "scenes/catch_up_scene.h"
 #include "scenes/congrats_scene.h"
+#include "scenes/high_scores_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/set_complete_scene.h"
+#include "scores/high_score_input_scene.h"
 
 // This table is the one place where entity classes are registered: a class that lands in the code joins
 // it here, in this order, and nowhere else. The dialog frame and the plain high score scene are used only
@@ -53,6 +55,8 @@ VXPrototypeOf<VXEntityMessageBoxType> messageBoxPrototype;
 VXPrototypeOf<VXEntityInputBoxType> inputBoxPrototype;
 VXPrototypeOf<VXEntityVectorFrameType> vectorFramePrototype;
 VXPrototypeOf<VXEntityDialogSceneType> dialogScenePrototype;
+VXPrototypeOf<VXEntityHighScoreInputSceneType> highScoreInputScenePrototype;
+VXPrototypeOf<MQEntityHighScoresSceneType> highScoresScenePrototype;
 VXPrototypeOf<MQEntityGameSceneType> gameScenePrototype;
 VXPrototypeOf<MQEntityLoadingSceneType> loadingScenePrototype;
 VXPrototypeOf<MQEntityCongratsSceneType> congratsScenePrototype;
@@ -80,7 +84,8 @@ const MQClassEntry kClassTable[] = {
     {"VXMessageBox", &messageBoxPrototype},
     {"VXVectorFrame", &vectorFramePrototype},
     {"VXDialogScene", &dialogScenePrototype},
-    // "VXHighScoreInputScene" and "MQHighScoresScene" join here.
+    {"VXHighScoreInputScene", &highScoreInputScenePrototype},
+    {"MQHighScoresScene", &highScoresScenePrototype},
     {"MQGameScene", &gameScenePrototype},
     {"MQLoadingScene", &loadingScenePrototype},
     {"MQCongratsScene", &congratsScenePrototype},
