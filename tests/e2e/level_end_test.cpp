@@ -30,7 +30,9 @@
 #include "play/board_file.h"
 #include "play/game_scene.h"
 #include "scenes/catch_up_scene.h"
+#include "scores/high_score.h"
 #include "scores/high_score_state.h"
+#include "scores/mq_high_score.h"
 #include "support/board_rows.h"
 
 namespace {
@@ -164,7 +166,6 @@ TEST_F(LevelEndRun, LastSetCatchesUpTheSetsBeforeItThenTheWonGameIsCongratulated
     uint32_t scoreBeforeCount = 1;
     uint32_t scoreAfterCount = 0;
     int32_t levelAfterCount = -1;
-    bool highScoresDefined = false;
     bool reachedHighScores = false;
     bool finished = false;
 
@@ -225,7 +226,6 @@ TEST_F(LevelEndRun, LastSetCatchesUpTheSetsBeforeItThenTheWonGameIsCongratulated
     steps.push_back(Screenshot("level_end_congrats.bmp"));
     steps.push_back(PressKey('x'));
     steps.push_back([&, waited = 0](Tick& tick) mutable {
-        highScoresDefined = VXGetTypeRegistry()->FindType("MQHighScoresScene", "highscores") != nullptr;
         reachedHighScores = SceneClass(tick) == "MQHighScoresScene";
         return reachedHighScores || ++waited > 300;
     });
@@ -238,17 +238,15 @@ TEST_F(LevelEndRun, LastSetCatchesUpTheSetsBeforeItThenTheWonGameIsCongratulated
     EXPECT_EQ(scoreBeforeCount, 0u);
     EXPECT_EQ(scoreAfterCount, caughtUp);
     EXPECT_EQ(levelAfterCount, kLevels - 1);
-    const std::unique_ptr<MQHighScore>& pending = MQGetPendingHighScore();
-    if (highScoresDefined) {
-        EXPECT_TRUE(reachedHighScores);
-    } else {
-        // The high scores take the pending score when they exist; until then it waits.
-        ASSERT_NE(pending, nullptr);
-        EXPECT_GE(pending->score, caughtUp);
-        EXPECT_EQ(pending->level, kLevels);
-        EXPECT_EQ(MQGetCongratulationLines()[0], "Congratulations! You won the game and scored " +
-                                                     std::to_string(pending->score) + " points!");
-    }
+    // The won game's score went into the table, marked as the new entry.
+    EXPECT_TRUE(reachedHighScores);
+    EXPECT_EQ(MQGetPendingHighScore(), nullptr) << "the high scores took the pending score";
+    const int32_t fresh = VXGetHighScoreList().IndexOfNew();
+    ASSERT_GE(fresh, 0);
+    const auto* won =
+        static_cast<const MQHighScore*>(VXGetHighScoreList().GetEntry(static_cast<size_t>(fresh)));
+    EXPECT_GE(won->score, caughtUp);
+    EXPECT_EQ(won->level, kLevels);
 }
 
 } // namespace
