@@ -30,24 +30,29 @@ void VXNamedElements::Read(const std::string& name, VXEntityDefinition& definiti
 void VXNamedElements::Resolve(std::vector<VXSceneElement>& list) {
     std::vector<bool> claimed(list.size(), false);
     for (Entry& entry : entries) {
-        entry.entity = nullptr;
+        entry.record = nullptr;
         for (size_t i = 0; i < list.size(); ++i) {
             if (claimed[i] || list[i].entity == nullptr || !SameKey(list[i], entry.key)) continue;
             claimed[i] = true;
-            entry.entity = list[i].entity.get();
+            entry.record = &list[i];
             break;
         }
     }
 }
 
 void VXNamedElements::Forget() {
-    for (Entry& entry : entries) entry.entity = nullptr;
+    for (Entry& entry : entries) entry.record = nullptr;
+}
+
+VXSceneElement* VXNamedElements::GetRecord(const std::string& name) const {
+    auto found =
+        std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.name == name; });
+    return found != entries.end() ? found->record : nullptr;
 }
 
 VXEntity2DGUIElement* VXNamedElements::Get(const std::string& name) const {
-    auto found =
-        std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.name == name; });
-    return found != entries.end() ? found->entity : nullptr;
+    VXSceneElement* record = GetRecord(name);
+    return record != nullptr ? record->entity.get() : nullptr;
 }
 
 void VXEntityNamedSceneType::LoadTypeResources() {

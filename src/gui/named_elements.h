@@ -12,18 +12,19 @@ class VXNamedElements {
 public:
     // Appends the name's record to list when the definition names its entity.
     void Read(const std::string& name, VXEntityDefinition& definition, std::vector<VXSceneElement>& list);
-    // Finds every name's element in the loaded list; equal records are handed out in reading order.
+    // Finds every name's record in the loaded list; equal records are handed out in reading order.
     void Resolve(std::vector<VXSceneElement>& list);
-    // Forgets the elements (the list unloads them).
+    // Forgets the records (the list unloads their elements).
     void Forget();
     // Null when the definition lacks the element or it did not load.
+    VXSceneElement* GetRecord(const std::string& name) const;
     VXEntity2DGUIElement* Get(const std::string& name) const;
 
 private:
     struct Entry {
         std::string name;
-        VXSceneElement key;                     // reference, position and priority; never holds an entity
-        VXEntity2DGUIElement* entity = nullptr; // in the list; not owned
+        VXSceneElement key;               // reference, position and priority; never holds an entity
+        VXSceneElement* record = nullptr; // in the list, holding the loaded element; not owned
     };
     std::vector<Entry> entries;
 };
@@ -36,6 +37,8 @@ public:
 
     // Null when the definition lacks the element or it did not load.
     VXEntity2DGUIElement* GetElement(const std::string& name) const { return named.Get(name); }
+    // The element's record: a dialog places the element at its record's position.
+    VXSceneElement* GetRecord(const std::string& name) const { return named.GetRecord(name); }
 
 protected:
     void LoadTypeResources() override;

@@ -36,12 +36,14 @@ void SetText(VXEntity2DGUIElement* element, const std::string& text) {
 
 } // namespace
 
-const char* const MQEntityCatchUpSceneType::kElementNames[kElementCount] = {
-    "Level1Btn",  "Level10Btn", "Level20Btn", "Level30Btn", "Level40Btn", "Level50Btn", "Level60Btn",
-    "Level70Btn", "Level80Btn", "Level90Btn", "Level",      "ClickText",  "OKButton"};
+const char* const MQEntityCatchUpSceneType::kMarkerNames[kSets] = {
+    "Level1Btn",  "Level10Btn", "Level20Btn", "Level30Btn", "Level40Btn",
+    "Level50Btn", "Level60Btn", "Level70Btn", "Level80Btn", "Level90Btn"};
 
 MQEntityCatchUpSceneType::MQEntityCatchUpSceneType(VXEntityDefinition& definition)
-    : MQNamedSceneType(definition, kElementNames) {
+    : VXEntityTypeOf(definition) {
+    for (const char* name : kMarkerNames) named.Read(name, definition, elements);
+    for (const char* name : {kLevel, kClickText, kOKButton}) named.Read(name, definition, elements);
     if (definition.FindKey("ScoreFont")) definition.ReadString(&scoreFontName);
     if (definition.FindKey("ScoreColour")) definition.ReadColour(&scoreColour);
     if (definition.FindKey("ScoreSound")) definition.ReadString(&scoreSoundFile);
@@ -52,7 +54,7 @@ bool MQEntityCatchUpSceneType::IsA(uint32_t classCode) {
 }
 
 void MQEntityCatchUpSceneType::LoadTypeResources() {
-    MQNamedSceneType::LoadTypeResources();
+    VXEntityNamedSceneType::LoadTypeResources();
     VXEntityTypeRegistry* registry = VXGetTypeRegistry();
     if (registry != nullptr && !scoreFontName.empty()) {
         scoreFont = VXEntityCast<VXEntity2DGUIFont>(
@@ -67,7 +69,7 @@ void MQEntityCatchUpSceneType::LoadTypeResources() {
 void MQEntityCatchUpSceneType::UnloadTypeResources() {
     scoreSound.reset();
     scoreFont.reset();
-    MQNamedSceneType::UnloadTypeResources();
+    VXEntityNamedSceneType::UnloadTypeResources();
 }
 
 void MQEntityCatchUpSceneType::PlayScoreSound() {
@@ -93,7 +95,7 @@ void MQEntityCatchUpScene::Setup(int32_t startLevel, int32_t sets, uint32_t* sco
 
     auto x = static_cast<int32_t>((kMarkerRowWidth - static_cast<uint32_t>(setCount * kMarkerStep)) / 2u);
     for (int32_t set = 0; set < MQEntityCatchUpSceneType::kSets; ++set) {
-        VXSceneElement* record = catchUpType->GetRecord(set);
+        VXSceneElement* record = catchUpType->GetRecord(MQEntityCatchUpSceneType::kMarkerNames[set]);
         if (record == nullptr) continue;
         VXEntity2DGUIElement& marker = *record->entity;
         marker.SetString(VXEntity2DGUIElement::kPropertyTooltip, "");
@@ -148,7 +150,8 @@ void MQEntityCatchUpScene::CountNextSet() {
     ++index;
     const uint32_t amount = setScores[index];
     MQEntityCatchUpSceneType* catchUpType = GetCatchUpType();
-    if (VXEntity2DGUIElement* marker = catchUpType->GetElement(index)) {
+    if (VXEntity2DGUIElement* marker =
+            catchUpType->GetElement(MQEntityCatchUpSceneType::kMarkerNames[index])) {
         VXPoint at;
         marker->GetPos(&at);
         marker->SetUInt(VXEntity2DGUIButton::kPropertyStuckDown, 1);

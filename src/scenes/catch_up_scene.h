@@ -10,19 +10,21 @@
 #include <vector>
 
 #include "gui/font.h"
+#include "gui/named_elements.h"
 #include "gui/scene.h"
 #include "play/catch_up_setup.h"
 #include "resources/resource_cache.h"
-#include "scenes/named_elements.h"
 
 class MQEntityCatchUpScene;
 
-class MQEntityCatchUpSceneType : public MQNamedSceneType<MQEntityCatchUpScene> {
+class MQEntityCatchUpSceneType : public VXEntityTypeOf<MQEntityCatchUpScene, VXEntityNamedSceneType> {
 public:
     static constexpr int32_t kSets = 10;
-    // The named elements: the set markers 0..9, then these.
-    enum Element : int32_t { kLevel = kSets, kClickText, kOKButton, kElementCount };
-    static const char* const kElementNames[kElementCount];
+    // The named elements: the set markers, then these.
+    static const char* const kMarkerNames[kSets];
+    static constexpr const char* kLevel = "Level";
+    static constexpr const char* kClickText = "ClickText";
+    static constexpr const char* kOKButton = "OKButton";
 
     explicit MQEntityCatchUpSceneType(VXEntityDefinition& definition);
 

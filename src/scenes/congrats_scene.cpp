@@ -3,8 +3,6 @@
 #include "base/globals.h"
 #include "engine/game.h"
 
-const char* const MQEntityCongratsSceneType::kElementNames[kElementCount] = {"OKBtn"};
-
 MQEntityCongratsScene::MQEntityCongratsScene(VXEntityBaseType* type) : VXEntity2DScene(type) {
     if (VXGame* game = VXGetGame()) game->PlayMusic(kMusicTrack, kMusicFadeInMs);
 }

@@ -4,19 +4,17 @@
 
 #include <cstdint>
 
+#include "gui/named_elements.h"
 #include "gui/scene.h"
-#include "scenes/named_elements.h"
 
 class MQEntityCongratsScene;
 
 // The button only shows where to click: any click leads on.
-class MQEntityCongratsSceneType : public MQNamedSceneType<MQEntityCongratsScene> {
+class MQEntityCongratsSceneType : public VXEntityTypeOf<MQEntityCongratsScene, VXEntityNamedSceneType> {
 public:
-    enum Element : int32_t { kOKBtn, kElementCount };
-    static const char* const kElementNames[kElementCount];
-
-    explicit MQEntityCongratsSceneType(VXEntityDefinition& definition)
-        : MQNamedSceneType(definition, kElementNames) {}
+    explicit MQEntityCongratsSceneType(VXEntityDefinition& definition) : VXEntityTypeOf(definition) {
+        named.Read("OKBtn", definition, elements);
+    }
 };
 
 class MQEntityCongratsScene : public VXEntity2DScene {

@@ -5,8 +5,6 @@
 #include "base/globals.h"
 #include "engine/game.h"
 
-const char* const MQEntityLoadingSceneType::kElementNames[1] = {"ProgressBar"};
-
 MQEntityLoadingScene::MQEntityLoadingScene(VXEntityBaseType* type) : VXEntity2DScene(type) {}
 
 float MQEntityLoadingScene::TargetOf(const VXGame& game) {

@@ -5,22 +5,24 @@
 #include <cstdint>
 #include <memory>
 
+#include "gui/named_elements.h"
 #include "gui/scene.h"
-#include "scenes/named_elements.h"
 
 class VXGame;
 
 class MQEntityLoadingScene;
 
-class MQEntityLoadingSceneType : public MQNamedSceneType<MQEntityLoadingScene> {
+class MQEntityLoadingSceneType : public VXEntityTypeOf<MQEntityLoadingScene, VXEntityNamedSceneType> {
 public:
-    static const char* const kElementNames[1];
-
-    explicit MQEntityLoadingSceneType(VXEntityDefinition& definition)
-        : MQNamedSceneType(definition, kElementNames) {}
+    explicit MQEntityLoadingSceneType(VXEntityDefinition& definition) : VXEntityTypeOf(definition) {
+        named.Read(kProgressBar, definition, elements);
+    }
 
     // The "ProgressBar" element's entity, or null when it was not defined or did not load.
-    VXEntity2DGUIElement* GetProgressBar() const { return GetElement(0); }
+    VXEntity2DGUIElement* GetProgressBar() const { return GetElement(kProgressBar); }
+
+private:
+    static constexpr const char* kProgressBar = "ProgressBar";
 };
 
 class MQEntityLoadingScene : public VXEntity2DScene {

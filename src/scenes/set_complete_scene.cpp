@@ -1,6 +1,7 @@
 #include "scenes/set_complete_scene.h"
 
 #include <string>
+#include <utility>
 
 #include "gui/dialog_box.h"
 #include "gui/text.h"
@@ -12,8 +13,11 @@ constexpr int32_t kKeyEscape = 27;
 
 } // namespace
 
-const char* const MQEntitySetCompleteSceneType::kElementNames[kElementCount] = {"TotalScore", "SetScore",
-                                                                                "BestScore", "OKButton"};
+MQEntitySetCompleteSceneType::MQEntitySetCompleteSceneType(VXEntityDefinition& definition)
+    : VXEntityTypeOf(definition) {
+    for (const char* name : {kTotalScore, kSetScore, kBestScore, kOKButton})
+        named.Read(name, definition, elements);
+}
 
 bool MQEntitySetCompleteSceneType::IsA(uint32_t classCode) {
     return classCode == VXClassCode("MQSC") || VXEntity2DSceneType::IsA(classCode);
@@ -23,14 +27,16 @@ MQEntitySetCompleteScene::MQEntitySetCompleteScene(VXEntityBaseType* type) : VXE
 
 void MQEntitySetCompleteScene::Setup(int32_t totalScore, int32_t setScore, int32_t bestScore,
                                      int32_t firstLevel, int32_t lastLevel) {
-    const std::string lines[] = {"Your total score is: " + std::to_string(totalScore),
-                                 "Your score for this set(Levels " + std::to_string(firstLevel) + " to " +
-                                     std::to_string(lastLevel) + ") is: " + std::to_string(setScore),
-                                 "Your best score for this set is: " + std::to_string(bestScore)};
-    for (int32_t which : {MQEntitySetCompleteSceneType::kTotalScore, MQEntitySetCompleteSceneType::kSetScore,
-                          MQEntitySetCompleteSceneType::kBestScore}) {
-        if (VXEntity2DGUIElement* text = GetSetCompleteType()->GetElement(which))
-            text->SetString(VXEntity2DGUIText::kPropertyText, lines[which]);
+    const std::pair<const char*, std::string> lines[] = {
+        {MQEntitySetCompleteSceneType::kTotalScore, "Your total score is: " + std::to_string(totalScore)},
+        {MQEntitySetCompleteSceneType::kSetScore,
+         "Your score for this set(Levels " + std::to_string(firstLevel) + " to " + std::to_string(lastLevel) +
+             ") is: " + std::to_string(setScore)},
+        {MQEntitySetCompleteSceneType::kBestScore,
+         "Your best score for this set is: " + std::to_string(bestScore)}};
+    for (const auto& [name, line] : lines) {
+        if (VXEntity2DGUIElement* text = GetSetCompleteType()->GetElement(name))
+            text->SetString(VXEntity2DGUIText::kPropertyText, line);
     }
 }
 

@@ -4,18 +4,19 @@
 
 #include <cstdint>
 
+#include "gui/named_elements.h"
 #include "gui/scene.h"
-#include "scenes/named_elements.h"
 
 class MQEntitySetCompleteScene;
 
-class MQEntitySetCompleteSceneType : public MQNamedSceneType<MQEntitySetCompleteScene> {
+class MQEntitySetCompleteSceneType : public VXEntityTypeOf<MQEntitySetCompleteScene, VXEntityNamedSceneType> {
 public:
-    enum Element : int32_t { kTotalScore, kSetScore, kBestScore, kOKButton, kElementCount };
-    static const char* const kElementNames[kElementCount];
+    static constexpr const char* kTotalScore = "TotalScore";
+    static constexpr const char* kSetScore = "SetScore";
+    static constexpr const char* kBestScore = "BestScore";
+    static constexpr const char* kOKButton = "OKButton";
 
-    explicit MQEntitySetCompleteSceneType(VXEntityDefinition& definition)
-        : MQNamedSceneType(definition, kElementNames) {}
+    explicit MQEntitySetCompleteSceneType(VXEntityDefinition& definition);
 
     bool IsA(uint32_t classCode) override;
 };

@@ -86,7 +86,7 @@ protected:
                               "");
         std::vector<std::string> markers;
         for (int32_t set = 0; set < MQEntityCatchUpSceneType::kSets; ++set)
-            markers.push_back(MQEntityCatchUpSceneType::kElementNames[set]);
+            markers.push_back(MQEntityCatchUpSceneType::kMarkerNames[set]);
         Define("class probe\ntype marker\n");
         Define("class probe\ntype text\n");
         Define("class 2DScene\ntype parent\n");
@@ -140,7 +140,8 @@ protected:
     MQEntityCatchUpSceneType* CatchUpType() {
         return static_cast<MQEntityCatchUpSceneType*>(registry.FindType("MQCatchUpScene", "catchup"));
     }
-    Probe* Named(int32_t which) { return static_cast<Probe*>(CatchUpType()->GetElement(which)); }
+    Probe* Named(const char* name) { return static_cast<Probe*>(CatchUpType()->GetElement(name)); }
+    Probe* Marker(int32_t set) { return Named(MQEntityCatchUpSceneType::kMarkerNames[set]); }
     std::string Line() { return Named(MQEntityCatchUpSceneType::kClickText)->text; }
     int32_t ScoreSoundsPlayed() { return sound.Played(0); }
 
@@ -183,13 +184,13 @@ TEST_F(LevelEndTest, CatchUpShowsOneMarkerPerSetCentredOnItsRow) {
         parent->CloseAllDialogs(0);
         Tick(); // the closed box goes
         // A marker left down by an earlier count is raised again.
-        if (Probe* first = Named(0)) first->down = true;
+        if (Probe* first = Marker(0)) first->down = true;
         ASSERT_NE(OpenCatchUp(10 * c.sets, c.sets), nullptr);
         EXPECT_EQ(Named(MQEntityCatchUpSceneType::kLevel)->text,
                   "Starting level " + std::to_string(10 * c.sets));
         EXPECT_EQ(Line(), "Click OK to load scores.");
         for (int32_t set = 0; set < MQEntityCatchUpSceneType::kSets; ++set) {
-            Probe* marker = Named(set);
+            Probe* marker = Marker(set);
             EXPECT_EQ(marker->tooltip, "") << set;
             const bool shown = set < c.sets;
             EXPECT_EQ(marker->IsVisible(), shown) << set;
@@ -227,9 +228,9 @@ TEST_F(LevelEndTest, CatchUpWaitsForEnterThenCountsOneSetEveryStepAndCloses) {
         }
         expected += setScores[set];
         EXPECT_EQ(score, expected);
-        EXPECT_TRUE(Named(static_cast<int32_t>(set))->down);
+        EXPECT_TRUE(Marker(static_cast<int32_t>(set))->down);
         if (set + 1 < kLines.size()) {
-            EXPECT_FALSE(Named(static_cast<int32_t>(set + 1))->down);
+            EXPECT_FALSE(Marker(static_cast<int32_t>(set + 1))->down);
         }
         EXPECT_EQ(ScoreSoundsPlayed(), static_cast<int32_t>(set + 1));
         EXPECT_TRUE(closes.empty());
@@ -402,7 +403,7 @@ TEST_F(LevelEndTest, SetCompleteTellsTheThreeScoresAndClosesWithEnterEscapeOrOK)
         setComplete->Setup(12345, 2300, 4100, 20, 29);
         parent->AddDialog(1, std::move(dialog), &LevelEndTest::OnClose, this, true);
         Tick(0.0f);
-        auto text = [&](int32_t which) { return static_cast<Probe*>(setType->GetElement(which))->text; };
+        auto text = [&](const char* which) { return static_cast<Probe*>(setType->GetElement(which))->text; };
         EXPECT_EQ(text(MQEntitySetCompleteSceneType::kTotalScore), "Your total score is: 12345");
         EXPECT_EQ(text(MQEntitySetCompleteSceneType::kSetScore),
                   "Your score for this set(Levels 20 to 29) is: 2300");
