@@ -37,32 +37,21 @@ int32_t PoolSlot(MQGameElement which) {
     return -1;
 }
 
-bool SameKey(const VXSceneElement& a, const VXSceneElement& b) {
-    return a.priority == b.priority && a.position.x == b.position.x && a.position.y == b.position.y &&
-           a.reference.className == b.reference.className && a.reference.typeName == b.reference.typeName;
-}
-
 } // namespace
 
 MQEntityGameSceneType::MQEntityGameSceneType(VXEntityDefinition& definition) : VXEntityTypeOf(definition) {
     for (int32_t i = 0; i < MQGE_Count; ++i) {
         const std::string name = kElementNames[i];
+        const int32_t pool = PoolSlot(static_cast<MQGameElement>(i));
+        if (pool < 0) {
+            namedElements.Read(name, definition, elements);
+            continue;
+        }
         if (!definition.FindKey(name + "Ent")) continue;
         std::vector<VXSceneElement> read;
         ReadNamedElement(name, definition, read);
-        VXSceneElement& record = read.back();
-        if (record.reference.className.empty()) continue;
-        const int32_t pool = PoolSlot(static_cast<MQGameElement>(i));
-        if (pool >= 0) {
-            pools[static_cast<size_t>(pool)] = std::move(record);
-            continue;
-        }
-        NamedKey& key = namedKeys[static_cast<size_t>(i)];
-        key.present = true;
-        key.key.reference = record.reference;
-        key.key.position = record.position;
-        key.key.priority = record.priority;
-        elements.push_back(std::move(record));
+        if (!read.back().reference.className.empty())
+            pools[static_cast<size_t>(pool)] = std::move(read.back());
     }
     // The score font is a reference, or just the name of a "font" definition.
     std::string fontName;
@@ -88,7 +77,9 @@ MQEntityGameSceneType::~MQEntityGameSceneType() {
 
 void MQEntityGameSceneType::LoadTypeResources() {
     VXEntity2DSceneType::LoadTypeResources();
-    ResolveElements();
+    namedElements.Resolve(elements);
+    // Looked up once per load: the scene asks for its elements many times a tick.
+    for (size_t i = 0; i < named.size(); ++i) named[i] = namedElements.Get(kElementNames[i]);
     VXEntityTypeRegistry* registry = VXGetTypeRegistry();
     for (VXSceneElement& pool : pools) {
         if (pool.entity != nullptr || registry == nullptr || pool.reference.className.empty()) continue;
@@ -118,25 +109,9 @@ void MQEntityGameSceneType::UnloadTypeResources() {
     scoreFont.reset();
     for (VXSceneElement& pool : pools) pool.entity.reset();
     named.fill(nullptr);
+    namedElements.Forget();
     effectResources.Unload();
     VXEntity2DSceneType::UnloadTypeResources();
-}
-
-// The base sorts the elements by priority when it loads, so each named record is found again by what was
-// read for it; equal records are handed out in order.
-void MQEntityGameSceneType::ResolveElements() {
-    named.fill(nullptr);
-    std::vector<bool> claimed(elements.size(), false);
-    for (size_t i = 0; i < namedKeys.size(); ++i) {
-        if (!namedKeys[i].present) continue;
-        for (size_t e = 0; e < elements.size(); ++e) {
-            if (claimed[e] || elements[e].entity == nullptr || !SameKey(elements[e], namedKeys[i].key))
-                continue;
-            claimed[e] = true;
-            named[i] = elements[e].entity.get();
-            break;
-        }
-    }
 }
 
 VXEntity2DGUIElement* MQEntityGameSceneType::GetElement(MQGameElement which) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/named_elements.h"
 #include "gui/scene.h"
 #include "play/board.h"
 #include "play/play_effects.h"
@@ -162,14 +163,9 @@ public:
 private:
     void LoadTypeResources() override;
     void UnloadTypeResources() override;
-    void ResolveElements();
     static bool PlayEntry(const VXSoundEntry* entry);
 
-    struct NamedKey {
-        bool present = false; // "<Name>Ent" was given
-        VXSceneElement key;   // reference, position and priority; never holds an entity
-    };
-    std::array<NamedKey, MQGE_Count> namedKeys;
+    VXNamedElements namedElements; // every element but the pools, by its name in kElementNames
     // The two pools are drawn by the play field between the effects, so they stay out of the element
     // list the base scene draws; the scene updates them itself. [0] "LavaPool", [1] "FirePool".
     std::array<VXSceneElement, 2> pools;
