@@ -55,6 +55,16 @@ Canvas ButtonGlow(const Canvas& outline) {
     return glow;
 }
 
+void ShaftOfLight(Canvas& canvas, float cx, float cy, float rx, float ry, float strength) {
+    for (int y = 0; y < canvas.Height(); ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) {
+            const float dx = (static_cast<float>(x) - cx) / rx, dy = (static_cast<float>(y) - cy) / ry;
+            const float glow = std::max(0.0f, 1.0f - dx * dx - dy * dy);
+            canvas.Blend(x, y, Rgba{0.55f, 0.75f, 0.5f, strength * glow});
+        }
+    }
+}
+
 void StoneWall(Canvas& canvas, uint32_t seed, float jewelChance, float brightness) {
     const int w = canvas.Width(), h = canvas.Height();
     canvas.VerticalGradient(0, 0, w, h, Rgba::Hex(0x1A2420), Rgba::Hex(0x0C1210));
@@ -123,13 +133,7 @@ bool WriteBackgrounds(DataSet& set, const Face& title) {
     Canvas loading(640, 480);
     StoneWall(loading, 0x10ADu, 0.2f, 0.6f);
     // A dark lintel for the name, lit from above like a shaft of light through the canopy.
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const float dx = (x - 320.0f) / 300.0f, dy = (y - 150.0f) / 210.0f;
-            const float glow = std::max(0.0f, 1.0f - dx * dx - dy * dy);
-            loading.Blend(x, y, Rgba{0.55f, 0.75f, 0.5f, 0.22f * glow});
-        }
-    }
+    ShaftOfLight(loading, 320.0f, 150.0f, 300.0f, 210.0f, 0.22f);
     loading.Bevel(120, 112, 400, 100, 4, Rgba::Hex(0x0E3A3C, 0.88f), Rgba::Hex(0xD8A860), Rgba::Hex(0x4A2E12),
                   10.0f);
     title.DrawText(loading, "Tessarine", 323, 186, 62.0f, Rgba{0, 0, 0, 0.6f}, true);

@@ -10,6 +10,8 @@ const Rgba* JewelColours();
 
 // Fills the canvas with a dim wall of stone triangles, a few of them jewels.
 void StoneWall(Canvas& canvas, uint32_t seed, float jewelChance, float brightness);
+// Light falling through the canopy: a soft green-gold ellipse centred at (cx, cy) with radii rx, ry.
+void ShaftOfLight(Canvas& canvas, float cx, float cy, float rx, float ry, float strength);
 
 // The colours of a button in one state: its face and the face's bevel, the rim and the label.
 struct ButtonLook {

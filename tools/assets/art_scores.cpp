@@ -37,13 +37,7 @@ Canvas Background(const Face& serif, const Face& sans) {
     Canvas bg(640, 480);
     StoneWall(bg, 0x5C0Eu, 0.12f, 0.55f);
     // Light falls on the title through the canopy, as on the loading screen.
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const float dx = (x - 320.0f) / 320.0f, dy = (y - 60.0f) / 180.0f;
-            const float glow = std::max(0.0f, 1.0f - dx * dx - dy * dy);
-            bg.Blend(x, y, Rgba{0.55f, 0.75f, 0.5f, 0.2f * glow});
-        }
-    }
+    ShaftOfLight(bg, 320.0f, 60.0f, 320.0f, 180.0f, 0.2f);
     bg.Bevel(160, 14, 320, 66, 4, Rgba::Hex(0x0E3A3C, 0.9f), Rgba::Hex(0xD8A860), kBronzeDark, 10.0f);
     serif.DrawText(bg, "High Scores", 322, 62, 40.0f, kShadow, true);
     serif.DrawText(bg, "High Scores", 320, 60, 40.0f, kIvory, true);
