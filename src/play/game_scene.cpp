@@ -240,19 +240,21 @@ void MQEntityGameScene::UpdateCursor() {
         x += 16 + held->offsetX;
         y += 14 + held->offsetY;
     }
+    // Up to a row above the wall still means row 0, so the top stones can be reached from the beam.
     MQBoard::CellAt(x, y, cursor.col, cursor.row);
-    // Negative pixels must not round into row 0.
-    if (y < 0) cursor.row = -1;
     // The cursor always sits on the top of a stone.
     if (((cursor.row + cursor.col) & 1) != 0) cursor.row -= 1;
     cursorMark = MarkAtCursor({now.x, now.y});
 }
 
-MQCursorMark MQEntityGameScene::MarkAtCursor(const VXPoint& pointer) const {
+bool MQEntityGameScene::IsOverBoard(const VXPoint& pointer) const {
     const MQPlayArea wall = PlayArea();
-    if (pointer.x < wall.left || pointer.x >= wall.Right() || pointer.y < wall.top ||
-        pointer.y >= wall.Bottom())
-        return MQCursorMark::None;
+    return pointer.x >= wall.left && pointer.x < wall.Right() && pointer.y >= wall.top - kMQCellHeight &&
+           pointer.y < wall.Bottom();
+}
+
+MQCursorMark MQEntityGameScene::MarkAtCursor(const VXPoint& pointer) const {
+    if (!IsOverBoard(pointer)) return MQCursorMark::None;
     const MQBoard& board = rules.GetBoard();
     const MQPiece* held = rules.GetHeld();
     if (board.CanPlaceAt(cursor.col, cursor.row, cursor, held != nullptr ? MQPLACE_DROP : MQPLACE_LIFT))
@@ -311,7 +313,8 @@ bool MQEntityGameScene::OnMouseDown(const VXPoint& point, int32_t button) {
         StartLevel(levelIndex + 1);
         return true;
     }
-    if (IsWaitingForPlayer()) BoardMouseDown(button);
+    // Only presses on the board act: a click on a side button must not lift the stone nearest to it.
+    if (IsWaitingForPlayer() && IsOverBoard(point)) BoardMouseDown(button);
     return true;
 }
 

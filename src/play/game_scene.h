@@ -242,6 +242,8 @@ private:
     // Tick parts (game_scene.cpp).
     void PlayingStep(float elapsedMs);
     void UpdateCursor();
+    // The wall, or the row of pixels just above it that still reaches row 0.
+    bool IsOverBoard(const VXPoint& pointer) const;
     MQCursorMark MarkAtCursor(const VXPoint& pointer) const;
     void GoalCheck();
     void ScoreRoll(float elapsedMs);
