@@ -51,11 +51,12 @@ VXEntityBaseType* VXEntityTypeRegistry::DefineType(VXEntityDefinition& definitio
     }
     std::unique_ptr<VXEntityBaseType> type = prototype->second->CreateType(definition);
     if (type == nullptr) return nullptr;
-    // Inline definitions read by the constructor were defined meanwhile. An anonymous type takes the next
-    // free number after them, so a nested inline definition of the same class cannot take its name; a named
-    // type that one of them took is refused like any duplicate.
+    // Inline definitions read by the constructor were defined meanwhile. An anonymous type keeps the number
+    // it was given unless a nested inline definition of the same class took that name: then it takes the
+    // next free number rather than being lost. A named type that one of them took is refused like any
+    // duplicate.
     std::string finalKey = key;
-    if (anonymous) {
+    if (anonymous && types.count(finalKey) != 0) {
         typeName = "Anon" + std::to_string(definedCount);
         finalKey = className + "|" + typeName;
     }

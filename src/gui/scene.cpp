@@ -96,11 +96,9 @@ VXEntity2DSceneType::VXEntity2DSceneType(VXEntityDefinition& definition)
         cursor->position = {position[0], position[1]};
     }
     if (definition.FindKey("CursorMoveTimeOut")) definition.ReadInts(&cursorIdleTimeout, 1);
-    VXEntityRef reference;
-    if (definition.FindKey("MessageBoxEnt") && definition.ReadEntityRef(&reference))
-        messageBoxRef = reference;
-    reference = {};
-    if (definition.FindKey("InputBoxEnt") && definition.ReadEntityRef(&reference)) inputBoxRef = reference;
+    // Given but unreadable, a box reference is empty: the scene raises no such box rather than a default.
+    if (definition.FindKey("MessageBoxEnt")) definition.ReadEntityRef(&messageBoxRef);
+    if (definition.FindKey("InputBoxEnt")) definition.ReadEntityRef(&inputBoxRef);
     if (definition.FindKey("ToolTipTextEnt")) definition.ReadEntityRef(&tooltipTextRef);
     if (definition.FindKey("ToolTipBGCol")) definition.ReadColour(&tooltipBackground);
     int32_t count = 0;

@@ -190,6 +190,30 @@ TEST_F(SceneTest, DefaultCallbackAsksTheScene) {
     EXPECT_EQ(scene.seen, (std::vector<int32_t>{0, 1}));
 }
 
+// The box references default when absent and are empty when given but unreadable.
+TEST_F(SceneTest, BoxReferencesDefaultWhenAbsentAndAreEmptyWhenMalformed) {
+    const struct {
+        const char* keys;
+        VXEntityRef messageBox, inputBox;
+    } kCases[] = {
+        {"", {"VXMessageBox", "messagebox"}, {"VXInputBox", "inputbox"}},
+        {"MessageBoxEnt mybox\nInputBoxEnt ,\n", {}, {}},
+        {"MessageBoxEnt VXMessageBox,other\n", {"VXMessageBox", "other"}, {"VXInputBox", "inputbox"}},
+    };
+    int32_t made = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.keys);
+        const std::string name = "boxes" + std::to_string(made++);
+        const auto* type =
+            dynamic_cast<VXEntity2DSceneType*>(Define("class 2DScene\ntype " + name + "\n" + c.keys));
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(type->GetMessageBoxRef().className, c.messageBox.className);
+        EXPECT_EQ(type->GetMessageBoxRef().typeName, c.messageBox.typeName);
+        EXPECT_EQ(type->GetInputBoxRef().className, c.inputBox.className);
+        EXPECT_EQ(type->GetInputBoxRef().typeName, c.inputBox.typeName);
+    }
+}
+
 TEST_F(SceneTest, MissingMessageBoxTypeRaisesNothing) {
     auto scene = MakeScene("class 2DScene\ntype test\nMessageBoxEnt VXMessageBox,nothere\n");
     scene->ShowMessageBox("Hi", 1, 1);
