@@ -3,10 +3,11 @@
 #include "base/globals.h"
 #include "entity/registry.h"
 #include "gui/dialog_box.h"
+#include "gui/text.h"
 
 namespace {
 
-constexpr int32_t kTextProperty = 1282;
+constexpr int32_t kTextProperty = VXEntity2DGUIText::kPropertyText;
 constexpr int32_t kTextFontProperty = 515;
 
 } // namespace

@@ -74,8 +74,6 @@ protected:
     static constexpr int32_t kMinimumWidth = 150;
     static constexpr int32_t kMinimumHeight = 50;
     static constexpr int32_t kGap = 10; // between buttons, and around the parts
-    static constexpr int32_t kKeyEnter = 13;
-    static constexpr int32_t kKeyEscape = 27;
 
     // Moves a part to the box position + client origin + its offset.
     void Place(int32_t slot);

@@ -10,6 +10,10 @@
 #include "entity/entity.h"
 #include "render/types.h"
 
+// The key codes dialogs and scenes answer (keys arrive as their character codes).
+inline constexpr int32_t kVXKeyEnter = 13;
+inline constexpr int32_t kVXKeyEscape = 27;
+
 class VXEntity2DGUIElement;
 class VXEntityDefinition;
 

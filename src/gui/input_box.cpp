@@ -140,11 +140,11 @@ bool VXEntityInputBox::Draw() {
 
 bool VXEntityInputBox::OnKeyDown(int32_t key) {
     VXEntityPartsDialog::OnKeyDown(key);
-    if (key == kKeyEnter) {
+    if (key == kVXKeyEnter) {
         Close(kResultOK);
         return true;
     }
-    if (key == kKeyEscape) {
+    if (key == kVXKeyEscape) {
         Close(kResultCancel);
         return true;
     }

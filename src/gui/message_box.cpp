@@ -80,10 +80,10 @@ bool VXEntityMessageBox::Draw() {
 bool VXEntityMessageBox::OnKeyDown(int32_t key) {
     VXEntityPartsDialog::OnKeyDown(key);
     switch (key) {
-    case kKeyEnter:
+    case kVXKeyEnter:
         if (shown[VXEntityMessageBoxType::kOKButton]) Close(kResultOK);
         break;
-    case kKeyEscape:
+    case kVXKeyEscape:
         Close(shown[VXEntityMessageBoxType::kCancelButton] ? kResultCancel : kResultNone);
         break;
     case 'N':

@@ -5,6 +5,8 @@
 #include "base/globals.h"
 #include "entity/registry.h"
 #include "gui/dialog_box.h"
+#include "gui/sprite_anim.h"
+#include "gui/text.h"
 #include "render/screen.h"
 
 namespace {
@@ -16,13 +18,13 @@ constexpr float kNoticeMs = 1500.0f; // the last kTooltipFadeMs of it fade out
 constexpr int32_t kNoticeTop = 12;
 constexpr int32_t kScreenWidth = 640;
 constexpr int32_t kScreenHeight = 480;
-// Property ids of the tooltip's text element.
-constexpr int32_t kTextProperty = 1282;
-constexpr int32_t kTextGetProperty = 1283;
+// The font property of the tooltip's text element.
 constexpr int32_t kTextFontProperty = 515;
-constexpr int32_t kTextWidthProperty = 1286;
-constexpr int32_t kTextHeightProperty = 1287;
-constexpr int32_t kSpriteFrameProperty = 774;
+constexpr int32_t kTextProperty = VXEntity2DGUIText::kPropertyText;
+constexpr int32_t kTextGetProperty = VXEntity2DGUIText::kPropertyGetText;
+constexpr int32_t kTextWidthProperty = VXEntity2DGUIText::kPropertyWidth;
+constexpr int32_t kTextHeightProperty = VXEntity2DGUIText::kPropertyHeight;
+constexpr int32_t kSpriteFrameProperty = VXEntity2DGUIAnimSprite::kPropertyFrame;
 
 void ReadElementRecord(VXEntityDefinition& definition, const std::string& entKey, const std::string& posKey,
                        const std::string& priorityKey, VXSceneElement& record) {

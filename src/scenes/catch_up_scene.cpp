@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kKeyEnter = 13;
-constexpr int32_t kKeyEscape = 27;
 // The markers are centred in the box's 265 pixels, on one row.
 constexpr uint32_t kMarkerRowWidth = 265;
 constexpr int32_t kMarkerStep = 24;
@@ -193,11 +191,11 @@ void MQEntityCatchUpScene::DrawTop() {
 }
 
 bool MQEntityCatchUpScene::OnKeyDown(int32_t key) {
-    if (key == kKeyEnter) {
+    if (key == kVXKeyEnter) {
         running = true;
         return true;
     }
-    if (key == kKeyEscape) {
+    if (key == kVXKeyEscape) {
         Finish();
         return true;
     }

@@ -85,7 +85,7 @@ void MQEntityHighScoresScene::Leave() {
 
 bool MQEntityHighScoresScene::OnKeyDown(int32_t key) {
     if (VXEntityHighScoreScene::OnKeyDown(key)) return true;
-    if (key != kKeyEscape) return false;
+    if (key != kVXKeyEscape) return false;
     Leave();
     return true;
 }

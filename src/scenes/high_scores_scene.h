@@ -21,7 +21,6 @@ public:
 
 class MQEntityHighScoresScene : public VXEntityHighScoreScene {
 public:
-    static constexpr int32_t kKeyEscape = 27;
     static constexpr int32_t kMusic = 1;
     static constexpr float kMusicFadeInMs = 2000.0f;
     static constexpr VXPoint kArrowAway{-500, -500};

@@ -6,12 +6,7 @@
 #include "gui/dialog_box.h"
 #include "gui/text.h"
 
-namespace {
-
-constexpr int32_t kKeyEnter = 13;
-constexpr int32_t kKeyEscape = 27;
-
-} // namespace
+namespace {} // namespace
 
 MQEntitySetCompleteSceneType::MQEntitySetCompleteSceneType(VXEntityDefinition& definition)
     : VXEntityTypeOf(definition) {
@@ -45,7 +40,7 @@ void MQEntitySetCompleteScene::CloseBox() {
 }
 
 bool MQEntitySetCompleteScene::OnKeyDown(int32_t key) {
-    if (key != kKeyEnter && key != kKeyEscape) return VXEntity2DScene::OnKeyDown(key);
+    if (key != kVXKeyEnter && key != kVXKeyEscape) return VXEntity2DScene::OnKeyDown(key);
     CloseBox();
     return true;
 }

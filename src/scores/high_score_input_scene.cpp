@@ -40,7 +40,7 @@ void VXEntityHighScoreInputScene::CloseBox() {
 }
 
 bool VXEntityHighScoreInputScene::OnKeyDown(int32_t key) {
-    if (key == kKeyEnter) {
+    if (key == kVXKeyEnter) {
         CloseBox();
         return true;
     }

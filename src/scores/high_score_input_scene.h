@@ -22,7 +22,6 @@ public:
 class VXEntityHighScoreInputScene : public VXEntity2DScene {
 public:
     static constexpr int32_t kMaxNameLength = 32;
-    static constexpr int32_t kKeyEnter = 13;
     static constexpr const char* kPrompt = "Enter your name here ...";
 
     explicit VXEntityHighScoreInputScene(VXEntityBaseType* type);

@@ -89,7 +89,7 @@ void VXEntityHighScoreScene::FinishNameEntry() {
 
 bool VXEntityHighScoreScene::OnKeyDown(int32_t key) {
     if (VXEntity2DScene::OnKeyDown(key)) return true;
-    if (key != kKeyEnter) return false;
+    if (key != kVXKeyEnter) return false;
     FinishNameEntry();
     return true;
 }

@@ -28,7 +28,6 @@ public:
 class VXEntityHighScoreScene : public VXEntity2DScene {
 public:
     static constexpr int32_t kNameEntryDialog = 2;
-    static constexpr int32_t kKeyEnter = 13;
     static constexpr const char* kDefaultName = "HRW"; // the name of an entry confirmed empty
 
     explicit VXEntityHighScoreScene(VXEntityBaseType* type);
