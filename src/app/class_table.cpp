@@ -27,8 +27,11 @@
 #include "scenes/catch_up_scene.h"
 #include "scenes/congrats_scene.h"
 #include "scenes/high_scores_scene.h"
+#include "scenes/hint_box.h"
 #include "scenes/loading_scene.h"
+#include "scenes/options_scene.h"
 #include "scenes/set_complete_scene.h"
+#include "scenes/warning_box.h"
 #include "scores/high_score_input_scene.h"
 
 // This table is the one place where entity classes are registered: a class that lands in the code joins
@@ -64,6 +67,9 @@ VXPrototypeOf<MQEntityMenuDoorType> menuDoorPrototype;
 VXPrototypeOf<MQEntityAbacusType> abacusPrototype;
 VXPrototypeOf<MQEntitySetCompleteSceneType> setCompleteScenePrototype;
 VXPrototypeOf<MQEntityCatchUpSceneType> catchUpScenePrototype;
+VXPrototypeOf<MQEntityOptionsSceneType> optionsScenePrototype;
+VXPrototypeOf<MQEntityHintBoxType> hintBoxPrototype;
+VXPrototypeOf<MQEntityWarningBoxType> warningBoxPrototype;
 
 const MQClassEntry kClassTable[] = {
     {"2DGUIElement", &elementPrototype},
@@ -91,11 +97,12 @@ const MQClassEntry kClassTable[] = {
     {"MQCongratsScene", &congratsScenePrototype},
     // The pools, erosion and formation join here.
     {"MQMenuDoor", &menuDoorPrototype},
-    // The options scene joins here.
+    {"MQOptionsScene", &optionsScenePrototype},
     {"MQAbacus", &abacusPrototype},
     {"MQSetCompleteScene", &setCompleteScenePrototype},
     {"MQCatchUpScene", &catchUpScenePrototype},
-    // The hint and warning boxes join here.
+    {"HintBoxMQ", &hintBoxPrototype},
+    {"MQWarningBox", &warningBoxPrototype},
     {"VXInputBox", &inputBoxPrototype},
 };
 

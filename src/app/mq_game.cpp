@@ -291,6 +291,7 @@ void MQGame::HandleKey(int32_t key) {
             scene->ShowNotice(options.soundOn != 0 ? "Sound on" : "Sound off");
             scene->OnKeyDown(key);
         }
+        SaveSettings();
         return;
     }
     if (key == VXKEY_F7) {
@@ -302,6 +303,7 @@ void MQGame::HandleKey(int32_t key) {
         storedFullScreen = options.fullScreen;
         if (registry != nullptr) registry->LoadAllTypes(true, 1);
         MQGetModeSwitchFlag() = true;
+        SaveSettings();
         return;
     }
     if (scene != nullptr) scene->OnKeyDown(key);
@@ -452,10 +454,14 @@ void MQGame::Shutdown() {
         if (VXGetTypeRegistry() == registry.get()) VXGlobal<VXEntityTypeRegistry>::Set(nullptr);
         registry.reset();
     }
-    if (VXSettingsManager* settings = VXGetSettings()) {
-        MQOptions stored = MQGetOptions();
-        stored.fullScreen = storedFullScreen;
-        MQSaveOptions(*settings, stored, MQGetLastHighScoreName());
-    }
+    SaveSettings();
     VXGame::Shutdown();
+}
+
+void MQGame::SaveSettings() {
+    VXSettingsManager* settings = VXGetSettings();
+    if (settings == nullptr) return;
+    MQOptions stored = MQGetOptions();
+    stored.fullScreen = storedFullScreen;
+    MQSaveOptions(*settings, stored, MQGetLastHighScoreName());
 }

@@ -43,6 +43,7 @@ public:
     bool Init() override;
     void ProcessEvents(VXEventQueue& queue) override;
     void Shutdown() override;
+    void SaveSettings() override;
     void RequestScene(const std::string& className, const std::string& typeName, int32_t transition) override;
 
     void StartLoadingThread();

@@ -40,6 +40,8 @@ public:
     virtual void StopMusic(float fadeOutMs);
     virtual void Reserved(int32_t, int32_t) {} // an unused hook kept for the slot order
     virtual bool IsMusicPlaying();
+    // Writes the options at once, so a change survives a crash; the game writes them at exit too.
+    virtual void SaveSettings() {}
 
     // The current scene, owned by the game; null before the first scene exists. Held through its entity
     // base, as the registry makes it; GetScene answers it as a scene.

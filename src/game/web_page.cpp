@@ -2,7 +2,12 @@
 
 #include <utility>
 
+#include "base/globals.h"
 #include "base/log.h"
+#include "engine/event.h"
+#include "game/options.h"
+#include "gui/message_box.h"
+#include "gui/scene.h"
 
 namespace {
 
@@ -39,4 +44,13 @@ const std::string& VXLastWebPageRequest() {
 
 std::string VXWebPageFailureText(const std::string& url) {
     return "No web browser could be opened.\r\nThe page is at\r\n" + url;
+}
+
+bool MQOpenMakerWebPage(VXEntity2DScene& scene, int32_t dialogId) {
+    if (MQGetOptions().fullScreen != 0) {
+        if (VXEventQueue* queue = VXGetEventQueue()) queue->Push(VXEvent{VXEVENT_KEY_DOWN, VXKEY_F7});
+    }
+    if (VXOpenWebPage(kVXMakerWebPage)) return true;
+    scene.ShowMessageBox(VXWebPageFailureText(kVXMakerWebPage), dialogId, VXEntityMessageBox::kButtonOK);
+    return false;
 }

@@ -252,3 +252,7 @@ void VXEntity2DGUIElement::Invalidate() {}
 VXEntity2DGUIElement* VXEntity2DGUIElement::GetFont() {
     return nullptr;
 }
+
+bool VXAcceptsClick(VXEntity2DGUIElement* element, const VXPoint& point) {
+    return element != nullptr && element->IsVisible() && !element->IsDisabled() && element->Click(point);
+}

@@ -109,3 +109,7 @@ protected:
     float pulseMaximum = 255.0f;
     float pulseMinimum = 160.0f;
 };
+
+// A click on the element as a player sees it: only a shown, enabled element takes one (a toggle then
+// advances its state). False for a null element.
+bool VXAcceptsClick(VXEntity2DGUIElement* element, const VXPoint& point);

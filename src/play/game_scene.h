@@ -273,6 +273,8 @@ private:
     void SetStartStep();
     bool EffectsSettled() const;
     bool JewelsInFlight() const;
+    std::unique_ptr<VXEntityDialogBox> CreateCentredDialog(const std::string& className,
+                                                           const std::string& typeName, bool inPlayArea);
     bool OpenCentredDialog(const std::string& className, const std::string& typeName, int32_t id,
                            bool inPlayArea);
     void SwitchToScene(const char* className, const char* typeName);

@@ -26,6 +26,7 @@
 #include "play/catch_up_setup.h"
 #include "play/game_scene.h"
 #include "play/menu_door.h"
+#include "play/options_setup.h"
 #include "scores/high_score_state.h"
 #include "sound/sound_manager.h"
 
@@ -61,11 +62,12 @@ int32_t LastLevelOf(int32_t set) {
 }
 
 // The scene inside the catch-up box, when the box holds one.
-MQCatchUpSetup* CatchUpSceneOf(VXEntityDialogBox* box) {
+// The scene a dialog box hosts, as the interface its class code promises; null when it hosts another.
+template <typename Setup> Setup* HostedSceneOf(VXEntityDialogBox* box, uint32_t classCode) {
     auto* dialogScene = dynamic_cast<VXEntityDialogScene*>(box);
     VXEntity2DScene* inner = dialogScene != nullptr ? dialogScene->GetScene() : nullptr;
-    if (inner == nullptr || !inner->GetType()->IsA(VXClassCode("MQCU"))) return nullptr;
-    return dynamic_cast<MQCatchUpSetup*>(inner);
+    if (inner == nullptr || !inner->GetType()->IsA(classCode)) return nullptr;
+    return dynamic_cast<Setup*>(inner);
 }
 
 } // namespace
@@ -101,8 +103,7 @@ MQEntityGameScene::~MQEntityGameScene() {
 // ---- menu ----
 
 bool MQEntityGameScene::IsClickOn(MQGameElement which, const VXPoint& point) const {
-    VXEntity2DGUIElement* element = Element(which);
-    return element != nullptr && element->IsVisible() && !element->IsDisabled() && element->Click(point);
+    return VXAcceptsClick(Element(which), point);
 }
 
 bool MQEntityGameScene::IsSetOpen(int32_t set) const {
@@ -143,14 +144,7 @@ bool MQEntityGameScene::MenuMouseDown(const VXPoint& point) {
         return true;
     }
     if (IsClickOn(MQGE_WebBtn, point)) {
-        // F7 leaves full screen first, so the browser does not open behind the game.
-        if (MQGetOptions().fullScreen != 0) {
-            if (VXEventQueue* queue = VXGetEventQueue()) queue->Push(VXEvent{VXEVENT_KEY_DOWN, VXKEY_F7});
-        }
-        if (!VXOpenWebPage(kVXMakerWebPage)) {
-            ShowMessageBox(VXWebPageFailureText(kVXMakerWebPage), MQDLG_WebPage,
-                           VXEntityMessageBox::kButtonOK);
-        }
+        MQOpenMakerWebPage(*this, MQDLG_WebPage);
         return true;
     }
     for (int32_t set = 0; set < MQSetScoreTable::kSets; ++set) {
@@ -268,35 +262,44 @@ void MQEntityGameScene::ShowHint(int32_t hint) {
     OpenCentredDialog("HintBoxMQ", "hint" + std::to_string(hint + 1), MQDLG_Hint, false);
 }
 
-// Opens a dialog centred in the play area horizontally and on the screen vertically (or in the play
-// area both ways). False when the dialog's type is not defined.
-bool MQEntityGameScene::OpenCentredDialog(const std::string& className, const std::string& typeName,
-                                          int32_t id, bool inPlayArea) {
+// A dialog centred in the play area horizontally and on the screen vertically (or in the play area both
+// ways); null when its type is not defined.
+std::unique_ptr<VXEntityDialogBox> MQEntityGameScene::CreateCentredDialog(const std::string& className,
+                                                                          const std::string& typeName,
+                                                                          bool inPlayArea) {
     VXEntityTypeRegistry* registry = VXGetTypeRegistry();
-    if (registry == nullptr) return false;
+    if (registry == nullptr) return nullptr;
     auto box =
         VXEntityCast<VXEntityDialogBox>(registry->CreateEntity(className, typeName, VXClassCode("DLGB")));
-    if (box == nullptr) return false;
+    if (box == nullptr) return nullptr;
     VXRect rect;
     box->GetRect(&rect);
     const int32_t y =
         inPlayArea ? kPlayAreaY + (kPlayAreaHeight - rect.Height()) / 2 : (480 - rect.Height()) / 2;
     box->SetPos({kPlayAreaX + (kPlayAreaWidth - rect.Width()) / 2, y});
+    return box;
+}
+
+// False when the dialog's type is not defined.
+bool MQEntityGameScene::OpenCentredDialog(const std::string& className, const std::string& typeName,
+                                          int32_t id, bool inPlayArea) {
+    std::unique_ptr<VXEntityDialogBox> box = CreateCentredDialog(className, typeName, inPlayArea);
+    if (box == nullptr) return false;
     AddDialog(id, std::move(box), DefaultDialogCallback, nullptr, true);
     return true;
 }
 
 void MQEntityGameScene::OpenOptions() {
     if (modal) return;
-    VXEntityTypeRegistry* registry = VXGetTypeRegistry();
-    if (registry == nullptr) return;
-    auto box = VXEntityCast<VXEntityDialogBox>(
-        registry->CreateEntity("VXDialogScene", "optionsbox", VXClassCode("DLGB")));
-    // HOOK: the options scene is told here whether the menu is showing, once it exists.
+    std::unique_ptr<VXEntityDialogBox> box = CreateCentredDialog("VXDialogScene", "optionsbox", false);
     if (box == nullptr) return;
-    VXRect rect;
-    box->GetRect(&rect);
-    box->SetPos({(640 - rect.Width()) / 2, (480 - rect.Height()) / 2});
+    if (auto* options = HostedSceneOf<MQOptionsSetup>(box.get(), VXClassCode("MQOP"))) {
+        // The door coming down after a game belongs to the menu: that game has ended.
+        const bool menuShowing =
+            state == MQGameState::Menu || state == MQGameState::MenuDoor || state == MQGameState::Opening;
+        options->SetInGame(!menuShowing);
+        options->Refresh();
+    }
     AddDialog(MQDLG_Options, std::move(box), DefaultDialogCallback, nullptr, true);
 }
 
@@ -431,7 +434,8 @@ void MQEntityGameScene::SetStartStep() {
             StartGame();
         } else if (!OpenCentredDialog("VXDialogScene", "catchupbox", MQDLG_CatchUp, true)) {
             StartGame(); // without its box the game starts at once
-        } else if (MQCatchUpSetup* catchUp = CatchUpSceneOf(GetDialog(dialogCount - 1))) {
+        } else if (auto* catchUp =
+                       HostedSceneOf<MQCatchUpSetup>(GetDialog(dialogCount - 1), VXClassCode("MQCU"))) {
             const auto row = static_cast<size_t>(std::clamp(ScoreRow(), 0, MQSetScoreTable::kRows - 1));
             catchUp->Setup(firstLevel + 1, selectedSet, &rules.GetTally().score,
                            setScores.entries[row].data());

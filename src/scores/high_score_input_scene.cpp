@@ -60,8 +60,7 @@ bool VXEntityHighScoreInputScene::OnKeyDown(int32_t key) {
 }
 
 bool VXEntityHighScoreInputScene::OnMouseUp(const VXPoint& point, int32_t button) {
-    VXEntity2DGUIElement* ok = Element("OKButton");
-    if (ok != nullptr && ok->IsVisible() && !ok->IsDisabled() && ok->Click(point)) {
+    if (VXAcceptsClick(Element("OKButton"), point)) {
         CloseBox();
         return true;
     }

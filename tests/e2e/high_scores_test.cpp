@@ -4,7 +4,7 @@
 // then full table goes to the table without asking for a name. Pictures of the name entry and the table
 // are kept for people to look at.
 
-#include "support/e2e_fixture.h"
+#include "support/e2e_script.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,7 @@
 
 #include "app/mq_game.h"
 #include "engine/event.h"
-#include "engine/frame.h"
 #include "engine/input.h"
-#include "engine/random.h"
 #include "game/options.h"
 #include "gui/dialog_scene.h"
 #include "gui/text.h"
@@ -28,51 +26,8 @@
 
 namespace {
 
-constexpr int32_t kMaxTicks = 30000;
-constexpr int32_t kEnter = 13;
-constexpr int32_t kEscape = 27;
-
-// One step of a run; called every tick until it answers true.
-using Step = std::function<bool(MQGame&, VXEventQueue&)>;
-
-class ScriptedGame : public MQGame {
-public:
-    explicit ScriptedGame(std::vector<Step>& steps) : MQGame(false), steps(steps) { VXGetRandom().Seed(1); }
-    void ProcessEvents(VXEventQueue& queue) override {
-        MQGame::ProcessEvents(queue);
-        if (next < steps.size() && steps[next](*this, queue)) ++next;
-        if (next == steps.size() || ++ticks >= kMaxTicks) quitRequested = true;
-    }
-
-private:
-    std::vector<Step>& steps;
-    size_t next = 0;
-    int32_t ticks = 0;
-};
-
-MQEntityGameScene* PlayScene(MQGame& game) {
-    return game.IsTransitionRunning() ? nullptr : dynamic_cast<MQEntityGameScene*>(game.GetScene());
-}
 MQEntityHighScoresScene* HighScores(MQGame& game) {
     return game.IsTransitionRunning() ? nullptr : dynamic_cast<MQEntityHighScoresScene*>(game.GetScene());
-}
-
-void Click(VXEventQueue& queue, VXEntity2DGUIElement& element) {
-    VXRect rect;
-    element.GetRect(&rect);
-    queue.Push(VXMouseMoveEvent((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
-    queue.Push(VXMouseButtonEvent(VXMouseButton::Left, true));
-    queue.Push(VXMouseButtonEvent(VXMouseButton::Left, false));
-}
-void Keys(VXEventQueue& queue, const std::string& keys) {
-    for (char key : keys) {
-        queue.Push(VXEvent{VXEVENT_KEY_DOWN, static_cast<unsigned char>(key)});
-        queue.Push(VXEvent{VXEVENT_KEY_UP, static_cast<unsigned char>(key)});
-    }
-}
-void Screenshot(const std::string& name) {
-    std::filesystem::create_directories(kE2EScreenshotDir);
-    static_cast<VXMemoryScreen2D*>(VXGetScreen())->SaveScreenshot(kE2EScreenshotDir + name);
 }
 
 Step InMenuClick(MQGameElement button) {
@@ -85,16 +40,6 @@ Step InMenuClick(MQGameElement button) {
         return true;
     };
 }
-Step Wait(int32_t ticks) {
-    return [ticks](MQGame&, VXEventQueue&) mutable { return --ticks <= 0; };
-}
-Step Do(std::function<void()> action) {
-    return [action = std::move(action)](MQGame&, VXEventQueue&) {
-        action();
-        return true;
-    };
-}
-
 // From the menu: a Puzzle game whose first level ends at once with the given score (standing in for the
 // points of a game played; the play tests score real cuts), and the game-over box answered.
 void PlayGameEndingWith(std::vector<Step>& steps, uint32_t score) {
@@ -173,12 +118,7 @@ protected:
         VXGetHighScoreList().Clear();
         MQGetLastHighScoreName().clear();
     }
-    void Run(std::vector<Step>& steps) {
-        DataFolderAsWorkingDirectory inDataFolder;
-        E2EBackEnd backEnd(settingsDir.Path());
-        VXRunFrame(backEnd,
-                   [&steps]() -> std::unique_ptr<VXGame> { return std::make_unique<ScriptedGame>(steps); });
-    }
+    void Run(std::vector<Step>& steps) { EXPECT_TRUE(RunScript(steps, settingsDir.Path())); }
 
     TempFolder settingsDir;
 };

@@ -4,7 +4,7 @@
 // one level shows the congratulations, and a key leads on to the high scores. Pictures of the box before
 // and during the count and of the congratulations are kept for people to look at.
 
-#include "support/e2e_fixture.h"
+#include "support/e2e_script.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,7 @@
 
 #include "app/mq_game.h"
 #include "engine/event.h"
-#include "engine/frame.h"
 #include "engine/input.h"
-#include "engine/random.h"
 #include "files/buffer.h"
 #include "game/options.h"
 #include "gui/dialog_scene.h"
@@ -37,7 +35,6 @@
 
 namespace {
 
-constexpr int32_t kMaxTicks = 60000;
 constexpr int32_t kKeyEnter = 13;
 constexpr int32_t kLastSet = 9;
 constexpr int32_t kLevels = 90; // the last set starts at level 90, so it holds one level here
@@ -75,49 +72,20 @@ std::string NinetyLevels() {
     return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.Tell());
 }
 
-struct Tick {
-    MQGame& game;
-    VXEventQueue& queue;
-    MQEntityGameScene* scene; // null outside the play scene
-};
-// A step runs once per tick until it answers true.
-using Step = std::function<bool(Tick&)>;
+// The play scene, also while a transition runs; null in another scene.
+MQEntityGameScene* Scene(MQGame& game) {
+    return dynamic_cast<MQEntityGameScene*>(game.GetScene());
+}
 
-class SteppedGame : public MQGame {
-public:
-    explicit SteppedGame(std::vector<Step>& steps) : MQGame(false), steps(steps) { VXGetRandom().Seed(1); }
-    void ProcessEvents(VXEventQueue& queue) override {
-        MQGame::ProcessEvents(queue);
-        Tick tick{*this, queue, dynamic_cast<MQEntityGameScene*>(GetScene())};
-        if (next < steps.size() && steps[next](tick)) ++next;
-        if (next >= steps.size() || ++ticks >= kMaxTicks) quitRequested = true;
-    }
-
-private:
-    std::vector<Step>& steps;
-    size_t next = 0; // steps done
-    int32_t ticks = 0;
-};
-
-std::string SceneClass(const Tick& tick) {
-    const VXEntity2DScene* scene = tick.game.GetScene();
+std::string SceneClass(const MQGame& game) {
+    const VXEntity2DScene* scene = game.GetScene();
     return scene != nullptr ? scene->GetType()->GetClassName() : std::string();
 }
 
-Step WaitTicks(int32_t count) {
-    return [count](Tick&) mutable { return --count <= 0; };
-}
-Step Screenshot(const std::string& name) {
-    return [name](Tick&) {
-        std::filesystem::create_directories(kE2EScreenshotDir);
-        static_cast<VXMemoryScreen2D*>(VXGetScreen())->SaveScreenshot(kE2EScreenshotDir + name);
-        return true;
-    };
-}
-Step PressKey(int32_t key) {
-    return [key](Tick& tick) {
-        tick.queue.Push(VXEvent{VXEVENT_KEY_DOWN, key});
-        tick.queue.Push(VXEvent{VXEVENT_KEY_UP, key});
+Step Press(int32_t key) {
+    return [key](MQGame&, VXEventQueue& queue) {
+        queue.Push(VXEvent{VXEVENT_KEY_DOWN, key});
+        queue.Push(VXEvent{VXEVENT_KEY_UP, key});
         return true;
     };
 }
@@ -145,16 +113,12 @@ protected:
         MQGetOptions() = MQOptions();
         MQGetPendingHighScore().reset();
     }
-    void Run() {
-        DataFolderAsWorkingDirectory inDataFolder(dataFolder.Root());
-        E2EBackEnd backEnd(settingsDir.Path());
-        VXRunFrame(backEnd,
-                   [this]() -> std::unique_ptr<VXGame> { return std::make_unique<SteppedGame>(steps); });
-    }
+    void Run() { finished = RunScript(steps, settingsDir.Path(), dataFolder.Root()); }
 
     TempFolder dataFolder;
     TempFolder settingsDir;
     std::vector<Step> steps;
+    bool finished = false;
 };
 
 TEST_F(LevelEndRun, LastSetCatchesUpTheSetsBeforeItThenTheWonGameIsCongratulated) {
@@ -167,38 +131,37 @@ TEST_F(LevelEndRun, LastSetCatchesUpTheSetsBeforeItThenTheWonGameIsCongratulated
     uint32_t scoreAfterCount = 0;
     int32_t levelAfterCount = -1;
     bool reachedHighScores = false;
-    bool finished = false;
 
-    steps.push_back([&](Tick& tick) {
-        if (tick.scene == nullptr) return false;
+    steps.push_back([&](MQGame& game, VXEventQueue&) {
+        if (Scene(game) == nullptr) return false;
         MQGetOptions().showHints = 0;
         MQGetOptions().showWarning = 0;
-        const auto row = static_cast<size_t>(static_cast<int32_t>(tick.scene->GetDifficulty()) +
-                                             4 * static_cast<int32_t>(tick.scene->GetMode()));
-        std::copy(best.begin(), best.end(), tick.scene->GetSetScores().entries[row].begin());
+        const auto row = static_cast<size_t>(static_cast<int32_t>(Scene(game)->GetDifficulty()) +
+                                             4 * static_cast<int32_t>(Scene(game)->GetMode()));
+        std::copy(best.begin(), best.end(), Scene(game)->GetSetScores().entries[row].begin());
         return true;
     });
     // The menu opens on the highest set the run has opened.
-    steps.push_back([&](Tick& tick) {
-        if (tick.scene == nullptr || tick.game.IsTransitionRunning() ||
-            tick.scene->GetState() != MQGameState::Menu)
+    steps.push_back([&](MQGame& game, VXEventQueue& queue) {
+        if (Scene(game) == nullptr || game.IsTransitionRunning() ||
+            Scene(game)->GetState() != MQGameState::Menu)
             return false;
-        selectedSet = tick.scene->GetSelectedSet();
+        selectedSet = Scene(game)->GetSelectedSet();
         VXRect rect;
-        tick.scene->Element(MQGE_StartModeBtn)->GetRect(&rect);
-        tick.queue.Push(VXMouseMoveEvent((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
-        tick.queue.Push(VXMouseButtonEvent(VXMouseButton::Left, true));
-        tick.queue.Push(VXMouseButtonEvent(VXMouseButton::Left, false));
+        Scene(game)->Element(MQGE_StartModeBtn)->GetRect(&rect);
+        queue.Push(VXMouseMoveEvent((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+        queue.Push(VXMouseButtonEvent(VXMouseButton::Left, true));
+        queue.Push(VXMouseButtonEvent(VXMouseButton::Left, false));
         return true;
     });
-    steps.push_back([&](Tick& tick) {
-        if (tick.scene == nullptr || CatchUpBox(*tick.scene) == nullptr) return false;
-        scoreBeforeCount = tick.scene->GetRules().GetTally().score;
+    steps.push_back([&](MQGame& game, VXEventQueue&) {
+        if (Scene(game) == nullptr || CatchUpBox(*Scene(game)) == nullptr) return false;
+        scoreBeforeCount = Scene(game)->GetRules().GetTally().score;
         return true;
     });
-    steps.push_back(WaitTicks(40));
-    steps.push_back([&](Tick& tick) {
-        VXEntityDialogScene* box = CatchUpBox(*tick.scene);
+    steps.push_back(Wait(40));
+    steps.push_back([&](MQGame& game, VXEventQueue&) {
+        VXEntityDialogScene* box = CatchUpBox(*Scene(game));
         auto* type = static_cast<MQEntityCatchUpSceneType*>(box->GetScene()->GetType());
         std::string heading;
         if (VXEntity2DGUIElement* level = type->GetElement(MQEntityCatchUpSceneType::kLevel))
@@ -206,30 +169,31 @@ TEST_F(LevelEndRun, LastSetCatchesUpTheSetsBeforeItThenTheWonGameIsCongratulated
         if (heading.rfind("Starting level ", 0) == 0) startLevelShown = std::stoi(heading.substr(15));
         return true;
     });
-    steps.push_back(Screenshot("level_end_catchup.bmp"));
-    steps.push_back(PressKey(kKeyEnter));
+    steps.push_back(Do([] { Screenshot("level_end_catchup.bmp"); }));
+    steps.push_back(Press(kKeyEnter));
     // Four sets counted, the fourth amount just risen from its socket.
-    steps.push_back(WaitTicks(200));
-    steps.push_back(Screenshot("level_end_catchup_counting.bmp"));
-    steps.push_back([&](Tick& tick) {
-        if (tick.scene == nullptr || tick.scene->IsModal() || !tick.scene->IsWaitingForPlayer()) return false;
-        scoreAfterCount = tick.scene->GetRules().GetTally().score;
-        levelAfterCount = tick.scene->GetLevelIndex();
+    steps.push_back(Wait(200));
+    steps.push_back(Do([] { Screenshot("level_end_catchup_counting.bmp"); }));
+    steps.push_back([&](MQGame& game, VXEventQueue&) {
+        if (Scene(game) == nullptr || Scene(game)->IsModal() || !Scene(game)->IsWaitingForPlayer())
+            return false;
+        scoreAfterCount = Scene(game)->GetRules().GetTally().score;
+        levelAfterCount = Scene(game)->GetLevelIndex();
         // The level is won at once: playing it is the play tests' business.
-        MQPlayTally& tally = tick.scene->GetRules().GetTally();
+        MQPlayTally& tally = Scene(game)->GetRules().GetTally();
         tally.cut = tally.goal;
         return true;
     });
-    steps.push_back(
-        [](Tick& tick) { return SceneClass(tick) == "MQCongratsScene" && !tick.game.IsTransitionRunning(); });
-    steps.push_back(WaitTicks(30));
-    steps.push_back(Screenshot("level_end_congrats.bmp"));
-    steps.push_back(PressKey('x'));
-    steps.push_back([&, waited = 0](Tick& tick) mutable {
-        reachedHighScores = SceneClass(tick) == "MQHighScoresScene";
+    steps.push_back([](MQGame& game, VXEventQueue&) {
+        return SceneClass(game) == "MQCongratsScene" && !game.IsTransitionRunning();
+    });
+    steps.push_back(Wait(30));
+    steps.push_back(Do([] { Screenshot("level_end_congrats.bmp"); }));
+    steps.push_back(Press('x'));
+    steps.push_back([&, waited = 0](MQGame& game, VXEventQueue&) mutable {
+        reachedHighScores = SceneClass(game) == "MQHighScoresScene";
         return reachedHighScores || ++waited > 300;
     });
-    steps.push_back([&](Tick&) { return finished = true; });
     Run();
 
     ASSERT_TRUE(finished) << "the run stopped early";
