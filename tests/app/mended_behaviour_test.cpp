@@ -18,14 +18,6 @@ namespace {
 
 using playscene::PlaySceneWorld;
 
-// Four colour-1 stones far apart on a floor with gaps: nothing to cut, a group stays possible.
-MQBoard QuietBoard() {
-    std::vector<std::string> rows(kMQBoardRows, "");
-    rows[11] = ".1...1...1...1";
-    rows[12] = "717.717.717.717";
-    return BoardOf(rows);
-}
-
 // The difficulty toggle: a clickable box that steps through the four difficulties.
 class ToggleStandIn : public playscene::ClickableElement {
 public:

@@ -13,14 +13,6 @@ namespace {
 const char* const kLevelButtons[] = {"Level1Btn",  "Level10Btn", "Level20Btn", "Level30Btn", "Level40Btn",
                                      "Level50Btn", "Level60Btn", "Level70Btn", "Level80Btn", "Level90Btn"};
 
-// Four colour-1 stones far apart: a group stays possible, none exists.
-MQBoard QuietBoard() {
-    std::vector<std::string> rows(13, "");
-    rows[11] = ".1...1...1...1";
-    rows[12] = "717.717.717.717";
-    return BoardOf(rows);
-}
-
 // Three triangles of each colour: no group of four can ever be made.
 MQBoard HopelessBoard() {
     std::vector<std::string> rows(13, "");
