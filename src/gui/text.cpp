@@ -203,11 +203,11 @@ bool VXEntity2DGUIText::GetInt(int32_t id, int32_t* out) {
         value = static_cast<int32_t>(cursor);
         break;
     default: {
-        // The element's own colour bytes stay the text's; anything else may be the font's (513, 514).
-        const bool elementId = id >= kPropertyTooltip && id <= kPropertyGreen;
+        // The element's colour bytes are the text's own: the font is shared by every text of the type and
+        // holds the colour of whichever drew last. Anything else may be the font's (513, 514).
+        if (VXEntity2DGUIElement::GetInt(id, out)) return true;
         VXEntity2DGUIFont* font = GetFontEntity();
-        if (!elementId && font != nullptr && font->GetInt(id, out)) return true;
-        return VXEntity2DGUIElement::GetInt(id, out);
+        return font != nullptr && font->GetInt(id, out);
     }
     }
     if (out != nullptr) *out = value;

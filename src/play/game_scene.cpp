@@ -324,9 +324,9 @@ void MQEntityGameScene::BoardMouseDown(int32_t button) {
         if (rules.Lift(cursor.col, cursor.row, cursor)) {
             gameType->PlaySound(MQGS_PickupStone);
         } else if (cursor.row == kMQBoardRows - 2) {
+            // Nothing to lift just above a crumbling floor cell: the hint tells why.
             const MQBoardCell* below = rules.GetBoard().At(kMQBoardRows - 1, cursor.col);
-            // An empty cell's leftover timer is frozen, not crumbling.
-            if (below != nullptr && below->kind > 0 && below->timer != 0.0f) ShowHint(4);
+            if (below != nullptr && below->timer != 0.0f) ShowHint(4);
         }
         return;
     }

@@ -279,6 +279,7 @@ private:
                            bool inPlayArea);
     void SwitchToScene(const char* className, const char* typeName);
     void ShowGameElements(bool show);
+    void ShowLevelButtons(bool show);
     void RefreshTexts();
     bool IsClickOn(MQGameElement which, const VXPoint& point) const;
     // The menu and the door's way to and from it: no board is played, and there is nothing to pause.

@@ -125,9 +125,6 @@ bool MQEntityGameScene::MenuMouseDown(const VXPoint& point) {
     }
     if (chosen) {
         SetMode(*chosen);
-        // Random is a Puzzle-only difficulty.
-        if (mode == MQPlayMode::Action && difficulty == MQDifficulty::Random)
-            SetDifficulty(MQDifficulty::Easy);
         RefreshLevelButtons();
         return true;
     }
@@ -165,6 +162,7 @@ bool MQEntityGameScene::MenuMouseUp(const VXPoint& point) {
         if (toggle != nullptr && IsClickOn(MQGE_MediumBtn, point)) {
             int32_t chosen = static_cast<int32_t>(difficulty);
             toggle->GetInt(VXEntity2DGUIToggleButton::kPropertyState, &chosen);
+            // Random is a Puzzle-only difficulty.
             if (mode == MQPlayMode::Action && chosen == static_cast<int32_t>(MQDifficulty::Random)) {
                 chosen = static_cast<int32_t>(MQDifficulty::Easy);
                 toggle->SetInt(VXEntity2DGUIToggleButton::kPropertyState, chosen);
@@ -257,9 +255,9 @@ void MQEntityGameScene::SetBoards(std::vector<MQBoard> levels) {
 void MQEntityGameScene::ShowHint(int32_t hint) {
     if (hint < 0 || hint >= static_cast<int32_t>(hints.size())) return;
     if (MQGetOptions().showHints == 0 || !hints[static_cast<size_t>(hint)] || modal) return;
-    // Each hint is offered once per game, also while the hint boxes are not defined.
-    hints[static_cast<size_t>(hint)] = false;
-    OpenCentredDialog("HintBoxMQ", "hint" + std::to_string(hint + 1), MQDLG_Hint, false);
+    // Each hint is shown once per game; one whose box is not defined has not been shown.
+    if (OpenCentredDialog("HintBoxMQ", "hint" + std::to_string(hint + 1), MQDLG_Hint, false))
+        hints[static_cast<size_t>(hint)] = false;
 }
 
 // A dialog centred in the play area horizontally and on the screen vertically (or in the play area both
@@ -370,10 +368,6 @@ void MQEntityGameScene::StartFromMenu() {
     for (MQGameElement which : kMenuButtons) {
         if (VXEntity2DGUIElement* element = Element(which)) element->FadeOut(500.0f);
     }
-    // The set buttons belong to the menu as well; they must not hang over the board.
-    for (int32_t set = 0; set < MQSetScoreTable::kSets; ++set) {
-        if (VXEntity2DGUIElement* button = Element(LevelButton(set))) button->FadeOut(500.0f);
-    }
     ShowGameElements(true);
     state = MQGameState::Starting;
 }
@@ -385,6 +379,15 @@ void MQEntityGameScene::StartGame() {
     // Dust only moves in Action mode; what the closing door threw must not hang over a Puzzle game.
     effects.dust.clear();
     StartLevel(firstLevel);
+}
+
+// The set buttons never fade: they go with the menu when the door opens for a game and come back whole
+// when it has closed. Showing an element enables it, so the locked ones are locked again at once.
+void MQEntityGameScene::ShowLevelButtons(bool show) {
+    for (int32_t set = 0; set < MQSetScoreTable::kSets; ++set) {
+        if (VXEntity2DGUIElement* button = Element(LevelButton(set))) button->SetVisible(show);
+    }
+    if (show) RefreshLevelButtons();
 }
 
 // A hidden element is disabled too; the fade enables it again with its first step.
@@ -425,6 +428,7 @@ void MQEntityGameScene::TogglePause() {
 void MQEntityGameScene::SetStartStep() {
     MQEntityMenuDoor* door = Door();
     if (door == nullptr) {
+        ShowLevelButtons(false);
         StartGame();
         return;
     }
@@ -444,6 +448,7 @@ void MQEntityGameScene::SetStartStep() {
     case MQEntityMenuDoor::kOpening:
         break;
     default:
+        ShowLevelButtons(false);
         door->Open();
         GetGameType()->PlaySound(MQGS_OpenDoor);
         break;
@@ -459,15 +464,7 @@ void MQEntityGameScene::OpeningStep(float elapsedMs) {
         for (MQGameElement which : kMenuButtons) {
             if (VXEntity2DGUIElement* element = Element(which)) element->FadeIn(500.0f);
         }
-        // Shown before they fade in, as a fade that makes an element visible also enables it: the locked
-        // set buttons must look locked from the first step on.
-        for (int32_t set = 0; set < MQSetScoreTable::kSets; ++set) {
-            if (VXEntity2DGUIElement* button = Element(LevelButton(set))) {
-                button->SetVisible(true);
-                button->FadeIn(500.0f);
-            }
-        }
-        RefreshLevelButtons();
+        ShowLevelButtons(true);
         if (VXGame* game = VXGetGame()) game->PlayMusic(1, 2000.0f);
         state = MQGameState::MenuDoor;
         return;

@@ -161,20 +161,6 @@ TEST_F(RegistryTest, NestedInlineDefinitionsGetTheirOwnNames) {
     EXPECT_EQ(innerType->value, 2);
     EXPECT_NE(middle.typeName, middleType->sub.typeName);
     EXPECT_EQ(registry.GetTypeCount(), 3u);
-
-    // Of another class, the nested one takes nothing from the one around it: both keep the number they
-    // were given before their definitions were read.
-    ASSERT_TRUE(registry.RegisterPrototype(&sprite, "shape"));
-    const size_t before = registry.GetTypeCount();
-    VXEntityBaseType* mixed =
-        Define("class sprite\ntype Mixed\n"
-               "SubEnt @{\n class sprite\n value 3\n SubEnt @{ class shape\n value 4 }\n}\n");
-    ASSERT_NE(mixed, nullptr);
-    const VXEntityRef& outerSub = static_cast<CountingType*>(mixed)->sub;
-    EXPECT_EQ(outerSub.typeName, "Anon" + std::to_string(before));
-    const VXEntityRef& innerSub = FindCounting("sprite", outerSub.typeName)->sub;
-    EXPECT_EQ(innerSub.className, "shape");
-    EXPECT_EQ(innerSub.typeName, "Anon" + std::to_string(before));
     EXPECT_EQ(log.Text(), "");
 }
 

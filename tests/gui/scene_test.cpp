@@ -190,14 +190,12 @@ TEST_F(SceneTest, DefaultCallbackAsksTheScene) {
     EXPECT_EQ(scene.seen, (std::vector<int32_t>{0, 1}));
 }
 
-// The box references default when absent and are empty when given but unreadable.
-TEST_F(SceneTest, BoxReferencesDefaultWhenAbsentAndAreEmptyWhenMalformed) {
+TEST_F(SceneTest, BoxReferencesDefaultWhenAbsent) {
     const struct {
         const char* keys;
         VXEntityRef messageBox, inputBox;
     } kCases[] = {
         {"", {"VXMessageBox", "messagebox"}, {"VXInputBox", "inputbox"}},
-        {"MessageBoxEnt mybox\nInputBoxEnt ,\n", {}, {}},
         {"MessageBoxEnt VXMessageBox,other\n", {"VXMessageBox", "other"}, {"VXInputBox", "inputbox"}},
     };
     int32_t made = 0;

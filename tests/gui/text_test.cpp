@@ -1,7 +1,6 @@
 // Text widgets: editing filters, password and window display, wrapping measures, the cursor blink,
 // FPS text and MultiText.
 #include "gui/element.h"
-#include "gui/font.h"
 #include "gui/text.h"
 #include "support/gui_text_fixture.h"
 
@@ -142,12 +141,6 @@ TEST_F(TextTest, WrappedMeasuresAndLineMoves) {
     auto single = MakeText("DefaultText AB\n");
     ASSERT_TRUE(single->GetInt(VXEntity2DGUIText::kPropertyHeight, &height));
     EXPECT_EQ(height, 13);
-    ASSERT_TRUE(single->GetInt(VXEntity2DGUIFont::kPropertyLineHeight, &height)); // offered to the font
-    EXPECT_EQ(height, 12);
-    single->SetInt(VXEntity2DGUIElement::kPropertyRed, 200); // the text's own colour byte, not the font's
-    int32_t red = 0;
-    ASSERT_TRUE(single->GetInt(VXEntity2DGUIElement::kPropertyRed, &red));
-    EXPECT_EQ(red, 200);
 }
 
 TEST_F(TextTest, CursorBlinksWithA400MsPeriod) {

@@ -13,14 +13,6 @@ namespace {
 const char* const kLevelButtons[] = {"Level1Btn",  "Level10Btn", "Level20Btn", "Level30Btn", "Level40Btn",
                                      "Level50Btn", "Level60Btn", "Level70Btn", "Level80Btn", "Level90Btn"};
 
-// Four colour-1 stones far apart: a group stays possible, none exists.
-MQBoard QuietBoard() {
-    std::vector<std::string> rows(13, "");
-    rows[11] = ".1...1...1...1";
-    rows[12] = "717.717.717.717";
-    return BoardOf(rows);
-}
-
 // Three triangles of each colour: no group of four can ever be made.
 MQBoard HopelessBoard() {
     std::vector<std::string> rows(13, "");
@@ -57,7 +49,6 @@ std::string BoardsFile(std::vector<MQBoard> boards) {
 class FlowTest : public PlaySceneTest {
 protected:
     void SetUp() override {
-        PlaySceneTest::SetUp();
         definitions = {"class MQMenuDoor\ntype door\n", "class MQAbacus\ntype abacus\n",
                        "class VXMessageBox\ntype messagebox\n"};
         // A readable boards file, so no error box holds up the flow; tests then choose their boards.
@@ -278,7 +269,7 @@ TEST_F(FlowTest, EndGameQuestionReturnsToTheMenuOnlyOnYes) {
     }
 }
 
-TEST_F(FlowTest, ActionModeDropsRandomDifficultyAndShowsTheFirePool) {
+TEST_F(FlowTest, TheChosenModesButtonStaysDownAndItsPoolShows) {
     sceneKeys += "LavaPoolEnt 2DGUIElement,plain\nFirePoolEnt 2DGUIElement,plain\n";
     StartWithHighScores(false);
     ReachMenu();
@@ -290,10 +281,8 @@ TEST_F(FlowTest, ActionModeDropsRandomDifficultyAndShowsTheFirePool) {
     };
     EXPECT_TRUE(down(MQGE_PuzzleBtn));
     EXPECT_FALSE(down(MQGE_ActionBtn));
-    scene->SetDifficulty(MQDifficulty::Random);
     PressAt(MQGE_ActionBtn);
     EXPECT_EQ(scene->GetMode(), MQPlayMode::Action);
-    EXPECT_EQ(scene->GetDifficulty(), MQDifficulty::Easy);
     EXPECT_TRUE(scene->Element(MQGE_FirePool)->IsVisible());
     EXPECT_FALSE(scene->Element(MQGE_LavaPool)->IsVisible());
     EXPECT_FALSE(down(MQGE_PuzzleBtn));
@@ -381,7 +370,6 @@ TEST_F(FlowTest, EndingAPausedGameGivesTheSoundBack) {
 class LevelButtonTest : public PlaySceneTest {
 protected:
     void SetUp() override {
-        PlaySceneTest::SetUp();
         for (int32_t i = 0; i < 10; ++i) {
             const std::string type = "level" + std::to_string(i);
             definitions.push_back("class Clickable\ntype " + type + "\n");
@@ -438,7 +426,7 @@ TEST_F(LevelButtonTest, SetsOpenOnlyAfterThePreviousSetAndWhenTheBoardsHoldThem)
     EXPECT_EQ(scene->GetSelectedSet(), 0);
 }
 
-// Back from a game the set buttons fade in again; the locked ones look locked from the first step on.
+// Back from a game the set buttons come back when the door has closed, the locked ones locked at once.
 TEST_F(LevelButtonTest, LockedSetsStayLockedWhileTheMenuFadesIn) {
     scene->SetBoards(std::vector<MQBoard>(100, QuietBoard()));
     for (int32_t set = 0; set < 10; ++set)

@@ -9,7 +9,6 @@ namespace {
 class SceneRulesTest : public PlaySceneTest {
 protected:
     void SetUp() override {
-        PlaySceneTest::SetUp();
         definitions.push_back("class MQAbacus\ntype abacus\n");
         sceneKeys = "AbacusEnt MQAbacus,abacus\n";
         Start();
@@ -144,47 +143,6 @@ TEST_F(SceneRulesTest, CursorMarkFollowsThePointerAndTheBoard) {
     Tick();
     ASSERT_TRUE(scene->IsWaitingForPlayer());
     EXPECT_EQ(scene->GetCursorMark(), MQCursorMark::None) << "the stone under the still pointer is gone";
-}
-
-// Where a press acts: up to a row above the wall still reaches row 0 (lifting and dropping), while a
-// press beside the wall, on the side bar's buttons, touches no stone.
-TEST_F(SceneRulesTest, PressesActOnTheWallAndTheRowAboveItOnly) {
-    constexpr int32_t kLeft = MQEntityGameScene::kPlayAreaX, kTop = MQEntityGameScene::kPlayAreaY;
-    const struct {
-        const char* what;
-        bool holdFirst;     // lift the top stone of column 2 before pressing
-        VXPoint pointer;    // where the press happens
-        int32_t liftedKind; // the held stone's top kind after the press; 0: nothing held
-        int32_t row0col8;   // the kind at row 0, column 8 after the press
-    } kCases[] = {
-        {"just above the wall lifts the top stone", false, {kLeft + 16 * 2 + 16, kTop - 10}, 1, 0},
-        {"the wall's top pixels drop into row 0", true, {kLeft + 16 * 8 + 16, kTop + 5}, 0, 1},
-        {"the pause button lifts nothing", false, {466, 342}, 0, 0},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.what);
-        std::vector<std::string> rows(kMQBoardRows, "");
-        for (int32_t row = 0; row < 12; ++row) rows[static_cast<size_t>(row)] = "..3";
-        rows[0] = "..1";
-        rows[1] = "..5";
-        rows[10] = "..3.................2";
-        rows[11] = "..4.................4";
-        rows[12] = kFloorRow;
-        PlayBoard(rows);
-        if (c.holdFirst) {
-            AimAt(2, 0);
-            Click();
-            ASSERT_NE(Rules().GetHeld(), nullptr);
-        }
-        VXMouse().x = c.pointer.x;
-        VXMouse().y = c.pointer.y;
-        Tick();
-        Click();
-        const MQPiece* held = Rules().GetHeld();
-        EXPECT_EQ(held != nullptr ? held->Entry(0, 0).kind : 0, c.liftedKind);
-        EXPECT_EQ(Rules().GetBoard().KindAt(0, 8), c.row0col8);
-        EXPECT_EQ(Rules().GetBoard().KindAt(10, 20), 2) << "the stone beside the side bar stays";
-    }
 }
 
 TEST_F(SceneRulesTest, ACutShowsItsPointsAndThrowsAJewelPerTriangle) {

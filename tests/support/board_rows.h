@@ -25,6 +25,15 @@ inline MQBoard BoardOf(const std::vector<std::string>& rows) {
 // four stays possible (no game over) but none exists.
 inline const std::string kFloorRow = "7676767676767676767676";
 
+// Four colour-1 stones far apart on a floor with gaps (column 3 is empty): a group stays possible, none
+// exists.
+inline MQBoard QuietBoard() {
+    std::vector<std::string> rows(kMQBoardRows, "");
+    rows[11] = ".1...1...1...1";
+    rows[12] = "717.717.717.717";
+    return BoardOf(rows);
+}
+
 // A bottom row of every colour under a few lone stones: groups stay possible while every bottom cell is
 // doomed in Action.
 inline std::vector<std::string> DoomedBottomRows() {

@@ -69,14 +69,15 @@ inline std::string SoundKeys() {
     return text;
 }
 
-class PlaySceneTest : public ::testing::Test {
-protected:
+// The world itself, for tests that need one per case; PlaySceneTest below is one per test.
+class PlaySceneWorld {
+public:
     // Extra scene keys and definitions given before Start().
     std::string sceneKeys;
     std::vector<std::string> definitions;
     std::vector<std::pair<std::string, std::string>> files;
 
-    void SetUp() override {
+    PlaySceneWorld() {
         savedOptions = MQGetOptions();
         MQGetOptions().showHints = 0;
         MQGetOptions().showWarning = 0;
@@ -87,7 +88,7 @@ protected:
         VXMouse() = {};
     }
 
-    void TearDown() override {
+    ~PlaySceneWorld() {
         scene.reset();
         registry.Clear();
         MQGetOptions() = savedOptions;
@@ -95,6 +96,8 @@ protected:
         MQGetLastHighScoreName().clear();
         VXMouse() = {};
     }
+    PlaySceneWorld(const PlaySceneWorld&) = delete;
+    PlaySceneWorld& operator=(const PlaySceneWorld&) = delete;
 
     void Start() {
         registry.RegisterPrototype(&scenePrototype, "MQGameScene");
@@ -178,5 +181,7 @@ protected:
     VXPrototypeOf<VXEntityMessageBoxType> messageBoxPrototype;
     std::unique_ptr<MQEntityGameScene> scene;
 };
+
+class PlaySceneTest : public ::testing::Test, public PlaySceneWorld {};
 
 } // namespace playscene
