@@ -81,16 +81,16 @@ Step Playing() {
     };
 }
 
-class BoxesRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(kE2EArchive)) << kE2EArchive << " is not built";
-        MQGetOptions() = MQOptions();
-    }
-    void TearDown() override { MQGetOptions() = MQOptions(); }
+// Notes the board and the state of the play scene.
+Step NoteBoard(std::string& board, MQGameState& state) {
+    return [&board, &state](MQGame& game, VXEventQueue&) {
+        board = BoardText(PlayScene(game)->GetRules().GetBoard());
+        state = PlayScene(game)->GetState();
+        return true;
+    };
+}
 
-    TempFolder settingsDir;
-};
+using BoxesRun = ScriptedRunTest;
 
 TEST_F(BoxesRun, OptionsChangedAtTheMenuAreKeptForTheNextStart) {
     int32_t soundAfterClick = -1;
@@ -174,11 +174,7 @@ TEST_F(BoxesRun, OptionsDuringAGameOfferTheGameButtonsAndReturnToTheSameBoard) {
         Do([] { Screenshot("options_game.bmp"); }),
         ClickInOptions(Options::kReturnGameButton),
         Playing(),
-        [&](MQGame& game, VXEventQueue&) {
-            after = BoardText(PlayScene(game)->GetRules().GetBoard());
-            stateAfter = PlayScene(game)->GetState();
-            return true;
-        },
+        NoteBoard(after, stateAfter),
     };
     ASSERT_TRUE(RunScript(steps, settingsDir.Path()));
     EXPECT_TRUE(gameButtonsShown);
@@ -276,11 +272,7 @@ TEST_F(BoxesRun, AHopelessLevelWarnsAndReturnGoesBackToTheSameBoard) {
             return true;
         },
         Playing(),
-        [&](MQGame& game, VXEventQueue&) {
-            after = BoardText(PlayScene(game)->GetRules().GetBoard());
-            stateAfter = PlayScene(game)->GetState();
-            return true;
-        },
+        NoteBoard(after, stateAfter),
     };
     ASSERT_TRUE(RunScript(steps, settingsDir.Path()));
     EXPECT_TRUE(warned);

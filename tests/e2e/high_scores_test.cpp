@@ -107,20 +107,14 @@ Step BackInMenu() {
     };
 }
 
-class HighScoresRun : public ::testing::Test {
+class HighScoresRun : public ScriptedRunTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(kE2EArchive)) << kE2EArchive << " is not built";
-        MQGetOptions() = MQOptions();
-    }
     void TearDown() override {
-        MQGetOptions() = MQOptions();
+        ScriptedRunTest::TearDown();
         VXGetHighScoreList().Clear();
         MQGetLastHighScoreName().clear();
     }
     void Run(std::vector<Step>& steps) { EXPECT_TRUE(RunScript(steps, settingsDir.Path())); }
-
-    TempFolder settingsDir;
 };
 
 TEST_F(HighScoresRun, NameTypedAfterAGameIsMarkedKeptInScoresMqAndALowResultAsksForNoName) {

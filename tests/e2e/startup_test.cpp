@@ -1,7 +1,7 @@
 // The real game started headless from the build's data folder: the loading scene, the loading thread over
 // the real archive, the switch to the play scene behind a page curl, and the options kept between runs.
 
-#include "support/e2e_fixture.h"
+#include "support/e2e_script.h"
 
 #include <gtest/gtest.h>
 
@@ -73,15 +73,7 @@ double MatchingShare(const std::vector<uint16_t>& picture, const std::vector<uin
     return static_cast<double>(same) / (static_cast<double>(bottom - top) * 640.0);
 }
 
-class StartUpRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(kE2EArchive)) << kE2EArchive << " is not built";
-        MQGetOptions() = MQOptions();
-    }
-    void TearDown() override { MQGetOptions() = MQOptions(); }
-    TempFolder settingsDir;
-};
+using StartUpRun = ScriptedRunTest;
 
 TEST_F(StartUpRun, LoadsThenCurlsIntoThePlaySceneAndKeepsTheSoundOptionForTheNextStart) {
     std::vector<uint16_t> lastLoadingPicture; // the loading screen as last presented before the switch

@@ -18,6 +18,7 @@
 #include "engine/frame.h"
 #include "engine/input.h"
 #include "engine/random.h"
+#include "game/options.h"
 #include "play/game_scene.h"
 #include "support/e2e_fixture.h"
 
@@ -52,6 +53,18 @@ inline bool RunScript(std::vector<Step> steps, const std::string& settingsDir,
                [&steps]() -> std::unique_ptr<VXGame> { return std::make_unique<ScriptedGame>(steps); });
     return finished;
 }
+
+// A test of scripted runs: the archive is built, and the options are the defaults before and after.
+class ScriptedRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(kE2EArchive)) << kE2EArchive << " is not built";
+        MQGetOptions() = MQOptions();
+    }
+    void TearDown() override { MQGetOptions() = MQOptions(); }
+
+    TempFolder settingsDir;
+};
 
 // The play scene once no transition runs; null otherwise.
 inline MQEntityGameScene* PlayScene(MQGame& game) {
