@@ -197,40 +197,37 @@ std::vector<Step> GameWatchingForHint(bool& hintShown) {
     };
 }
 
+// Clicks a part of the open hint box once it is there.
+Step ClickInHint(VXEntity2DGUIElement* (MQEntityHintBox::*part)() const) {
+    return [part](MQGame& game, VXEventQueue& queue) {
+        auto* hint = dynamic_cast<MQEntityHintBox*>(OpenDialog(game, MQDLG_Hint));
+        if (hint == nullptr) return false;
+        Click(queue, *(hint->*part)());
+        return true;
+    };
+}
+
+// Once the game plays on, ends it as the end-game question does.
+std::vector<Step> PlayOnThenBackToMenu() {
+    return {Playing(), [](MQGame& game, VXEventQueue&) {
+                PlayScene(game)->ResetToMenu();
+                return true;
+            }};
+}
+
 TEST_F(BoxesRun, TheFirstHintComesWithEachGameUntilThePlayerAsksForNoMore) {
     bool firstGame = false, secondGame = false, afterDontShow = true;
     std::vector<Step> steps = GameWatchingForHint(firstGame);
-    // The hint is not answered yet: the next game brings it again.
     steps.push_back(Wait(20));
     steps.push_back(Do([] { Screenshot("hint_first_game.bmp"); }));
-    steps.push_back([](MQGame&, VXEventQueue& queue) {
-        Keys(queue, "\r");
-        return true;
-    });
-    steps.push_back(Playing());
-    steps.push_back([](MQGame& game, VXEventQueue&) {
-        PlayScene(game)->ResetToMenu();
-        return true;
-    });
+    // Closed without the toggle: the next game brings it again.
+    steps.push_back(ClickInHint(&MQEntityHintBox::GetCloseButton));
+    for (Step& step : PlayOnThenBackToMenu()) steps.push_back(step);
     for (Step& step : GameWatchingForHint(secondGame)) steps.push_back(step);
     // This time the player asks for no more hints.
-    steps.push_back([](MQGame& game, VXEventQueue& queue) {
-        auto* hint = dynamic_cast<MQEntityHintBox*>(OpenDialog(game, MQDLG_Hint));
-        if (hint == nullptr) return false;
-        Click(queue, *hint->GetDontShowButton());
-        return true;
-    });
-    steps.push_back([](MQGame& game, VXEventQueue& queue) {
-        auto* hint = dynamic_cast<MQEntityHintBox*>(OpenDialog(game, MQDLG_Hint));
-        if (hint == nullptr) return false;
-        Click(queue, *hint->GetCloseButton());
-        return true;
-    });
-    steps.push_back(Playing());
-    steps.push_back([](MQGame& game, VXEventQueue&) {
-        PlayScene(game)->ResetToMenu();
-        return true;
-    });
+    steps.push_back(ClickInHint(&MQEntityHintBox::GetDontShowButton));
+    steps.push_back(ClickInHint(&MQEntityHintBox::GetCloseButton));
+    for (Step& step : PlayOnThenBackToMenu()) steps.push_back(step);
     for (Step& step : GameWatchingForHint(afterDontShow)) steps.push_back(step);
     ASSERT_TRUE(RunScript(steps, settingsDir.Path()));
     EXPECT_TRUE(firstGame);
