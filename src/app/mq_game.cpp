@@ -14,7 +14,7 @@
 #include "base/log.h"
 #include "engine/event.h"
 #include "engine/input.h"
-#include "engine/random.h"
+#include "base/random.h"
 #include "engine/settings_manager.h"
 #include "entity/registry.h"
 #include "files/archive_manager.h"

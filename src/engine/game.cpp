@@ -1,7 +1,7 @@
 #include "engine/game.h"
 
 #include "base/globals.h"
-#include "engine/random.h"
+#include "base/random.h"
 #include "entity/entity.h"
 #include "gui/scene.h"
 #include "resources/resource_cache.h"

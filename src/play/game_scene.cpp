@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "base/globals.h"
-#include "engine/random.h"
+#include "base/random.h"
 #include "entity/registry.h"
 #include "game/options.h"
 #include "gui/text.h"

@@ -10,7 +10,7 @@
 #include "base/globals.h"
 #include "engine/event.h"
 #include "engine/game.h"
-#include "engine/random.h"
+#include "base/random.h"
 #include "entity/registry.h"
 #include "game/options.h"
 #include "game/web_page.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "engine/random.h"
+#include "base/random.h"
 #include "play/art_layout.h"
 
 namespace {

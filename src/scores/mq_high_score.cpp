@@ -1,6 +1,6 @@
 #include "scores/mq_high_score.h"
 
-#include "engine/random.h"
+#include "base/random.h"
 #include "files/file.h"
 #include "scores/high_score_state.h"
 

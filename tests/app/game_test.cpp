@@ -4,7 +4,7 @@
 #include <numbers>
 #include <set>
 
-#include "engine/random.h"
+#include "base/random.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "engine/frame.h"
 #include "engine/input.h"
 #include "engine/main_loop.h"
-#include "engine/random.h"
+#include "base/random.h"
 #include "game/options.h"
 #include "gui/dialog_box.h"
 #include "gui/message_box.h"

@@ -17,7 +17,7 @@
 #include "engine/event.h"
 #include "engine/frame.h"
 #include "engine/input.h"
-#include "engine/random.h"
+#include "base/random.h"
 #include "game/options.h"
 #include "play/game_scene.h"
 #include "support/e2e_fixture.h"
