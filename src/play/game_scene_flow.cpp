@@ -8,9 +8,9 @@
 #include <string>
 
 #include "base/globals.h"
+#include "base/random.h"
 #include "engine/event.h"
 #include "engine/game.h"
-#include "base/random.h"
 #include "entity/registry.h"
 #include "game/options.h"
 #include "game/web_page.h"

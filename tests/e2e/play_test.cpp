@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "app/mq_game.h"
+#include "base/random.h"
 #include "engine/event.h"
 #include "engine/frame.h"
 #include "engine/input.h"
 #include "engine/main_loop.h"
-#include "base/random.h"
 #include "game/options.h"
 #include "gui/dialog_box.h"
 #include "gui/message_box.h"

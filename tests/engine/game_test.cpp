@@ -1,6 +1,6 @@
 #include "base/globals.h"
-#include "engine/game.h"
 #include "base/random.h"
+#include "engine/game.h"
 #include "resources/resource_cache.h"
 #include "support/engine_fakes.h"
 #include "support/recording_sound.h"

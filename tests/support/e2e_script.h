@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/mq_game.h"
+#include "base/random.h"
 #include "engine/event.h"
 #include "engine/frame.h"
 #include "engine/input.h"
-#include "base/random.h"
 #include "game/options.h"
 #include "play/game_scene.h"
 #include "support/e2e_fixture.h"
