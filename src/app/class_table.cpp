@@ -13,6 +13,7 @@
 #include "gui/input_box.h"
 #include "gui/message_box.h"
 #include "gui/multi_text.h"
+#include "gui/pfire.h"
 #include "gui/progress_bar.h"
 #include "gui/scene.h"
 #include "gui/sprite.h"
@@ -51,6 +52,7 @@ VXPrototypeOf<VXEntity2DGUIMultiTextType> multiTextPrototype;
 VXPrototypeOf<VXEntity2DGUIFPSTextType> fpsTextPrototype;
 VXPrototypeOf<VXEntity2DGUIButtonType> buttonPrototype;
 VXPrototypeOf<VXEntity2DGUIToggleButtonType> toggleButtonPrototype;
+VXPrototypeOf<VXEntity2DGUIPFireType> firePrototype;
 VXPrototypeOf<VXEntity2DGUICounterType> counterPrototype;
 VXPrototypeOf<VXEntity2DGUIProgressBarType> progressBarPrototype;
 VXPrototypeOf<VXEntityDialogBoxType> dialogBoxPrototype;
@@ -84,6 +86,7 @@ const MQClassEntry kClassTable[] = {
     {"button", &buttonPrototype},
     {"togglebutton", &toggleButtonPrototype},
     // "PFire" and "ListBox" join here.
+    {"PFire", &firePrototype},
     {"Counter", &counterPrototype},
     {"progressbar", &progressBarPrototype},
     {"VXDialogBox", &dialogBoxPrototype},
