@@ -156,7 +156,7 @@ TEST_F(GalleryTest, EveryWidgetDrawsItselfOverTheBackground) {
     VXEntity2DScene* scene = VXEntity2DScene::FromEntity(sceneEntity.get());
     ASSERT_NE(scene, nullptr) << "log.txt:\n" << LogText().substr(0, 4000);
     VXEntity2DSceneType& type = *scene->GetSceneType();
-    ASSERT_EQ(type.GetElements().size(), 29u);
+    ASSERT_EQ(type.GetElements().size(), 30u);
     for (size_t i = 0; i < type.GetElements().size(); ++i) {
         EXPECT_NE(type.GetElements()[i].entity, nullptr) << "element " << i + 1;
     }

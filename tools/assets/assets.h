@@ -92,6 +92,8 @@ bool WritePlayArt(DataSet& set);
 bool WritePlaySounds(DataSet& set);
 // The congratulations scene's hall and button, and the catch-up box's set sockets.
 bool WriteLevelEndArt(DataSet& set);
+// The braziers of the congratulations hall and the coal bed their flames burn in.
+bool WriteFireArt(DataSet& set);
 // The high scores screen and its name-entry box.
 bool WriteScoresArt(DataSet& set);
 // Copies every "*.ent" below dataFolder, named relative to it.

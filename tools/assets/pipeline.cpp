@@ -156,7 +156,8 @@ bool BuildDataSet(const fs::path& dataFolder, const fs::path& archive, const fs:
     DataSet set(staging);
     if (!CopyDefinitions(set, dataFolder) || !WriteFonts(set) || !WriteGuiArt(set) || !WriteSounds(set) ||
         !WritePlayWidgetArt(set) || !WritePlayWidgetSounds(set) || !WriteBoardsFile(set, dataFolder) ||
-        !WritePlayArt(set) || !WritePlaySounds(set) || !WriteLevelEndArt(set) || !WriteScoresArt(set)) {
+        !WritePlayArt(set) || !WritePlaySounds(set) || !WriteLevelEndArt(set) || !WriteScoresArt(set) ||
+        !WriteFireArt(set)) {
         error = set.Error();
         return false;
     }
