@@ -65,6 +65,21 @@ uint8_t FadeToWhite(uint8_t channel, int32_t k) {
     return static_cast<uint8_t>((channel * (31 - k) + 255 * (k + 1)) / 32);
 }
 
+// One axis of a bounce: below low the particle is put back at low, at high or beyond at high - 1; its
+// speed along the axis turns inward, kept by energy, and the other axis gets a kick.
+void BounceAxis(float& at, float& speed, float& across, float low, float high, float energy, float kick) {
+    if (at < low) {
+        at = low;
+        speed = std::fabs(speed) * energy;
+    } else if (at >= high) {
+        at = high - 1.0f;
+        speed = -std::fabs(speed) * energy;
+    } else {
+        return;
+    }
+    across += VXGetRandom().RandomSpread(kick);
+}
+
 } // namespace
 
 // ---- type ----
@@ -111,8 +126,9 @@ VXEntity2DGUIPFire::VXEntity2DGUIPFire(VXEntityBaseType* type) : VXEntity2DGUIEl
     VXRandom& random = VXGetRandom();
     particles.resize(static_cast<size_t>(fireType->GetParticleCount()));
     for (VXFireParticle& p : particles) {
-        p.x = p.prevX = static_cast<float>(random.Random(static_cast<uint32_t>(width - 10)) + 5);
-        p.y = p.prevY = static_cast<float>(random.Random(static_cast<uint32_t>(height - 6)) + 3);
+        const VXFirePoint spot = RandomSpot();
+        p.x = p.prevX = spot.x;
+        p.y = p.prevY = spot.y;
         p.heat = static_cast<uint8_t>(random.Random(128) + 127);
     }
     followLeader = random.Random(2) == 1;
@@ -126,6 +142,13 @@ VXEntity2DGUIPFire::VXEntity2DGUIPFire(VXEntityBaseType* type) : VXEntity2DGUIEl
     heatMap.pixels.assign(static_cast<size_t>(heatMap.pitch) * static_cast<size_t>(height), 0);
     columnFlags.assign(static_cast<size_t>(heatMap.pitch / 4), 0);
     BuildPalette(fireType->GetColourScheme());
+}
+
+VXFirePoint VXEntity2DGUIPFire::RandomSpot() {
+    VXRandom& random = VXGetRandom();
+    const auto px = static_cast<float>(random.Random(static_cast<uint32_t>(width - 10)) + 5);
+    const auto py = static_cast<float>(random.Random(static_cast<uint32_t>(height - 6)) + 3);
+    return {px, py};
 }
 
 void VXEntity2DGUIPFire::BuildPalette(int32_t scheme) {
@@ -216,12 +239,11 @@ void VXEntity2DGUIPFire::Clusters() {
     for (size_t start = 0; start < particles.size(); start += 8) {
         const float speed = std::fabs(random.RandomSpread(8.0f));
         const float direction = random.RandomSpread(kPi);
-        const auto cx = static_cast<float>(random.Random(static_cast<uint32_t>(width - 10)) + 5);
-        const auto cy = static_cast<float>(random.Random(static_cast<uint32_t>(height - 6)) + 3);
+        const VXFirePoint centre = RandomSpot();
         for (size_t i = start; i < std::min(start + 8, particles.size()); ++i) {
             VXFireParticle& p = particles[i];
-            p.x = cx + random.RandomSpread(2.0f);
-            p.y = cy + random.RandomSpread(2.0f);
+            p.x = centre.x + random.RandomSpread(2.0f);
+            p.y = centre.y + random.RandomSpread(2.0f);
             p.vx = std::cos(direction) * speed;
             p.vy = std::sin(direction) * speed;
         }
@@ -230,16 +252,15 @@ void VXEntity2DGUIPFire::Clusters() {
 
 void VXEntity2DGUIPFire::Burst(bool halfSpeed) {
     VXRandom& random = VXGetRandom();
-    const auto ox = static_cast<float>(random.Random(static_cast<uint32_t>(width - 10)) + 5);
-    const auto oy = static_cast<float>(random.Random(static_cast<uint32_t>(height - 6)) + 3);
+    const VXFirePoint origin = RandomSpot();
     const size_t every = random.Random(3) + 1;
     for (size_t i = 0; i < particles.size(); i += every) {
         VXFireParticle& p = particles[i];
         const float direction = random.RandomSpread(kPi);
         const float reach = std::fabs(random.RandomSpread(9.0f)) + 3.0f;
         const float speed = halfSpeed ? reach / 2.0f : std::fabs(random.RandomSpread(reach));
-        p.x = ox;
-        p.y = oy;
+        p.x = origin.x;
+        p.y = origin.y;
         p.vx = std::cos(direction) * speed;
         p.vy = std::sin(direction) * speed;
     }
@@ -289,27 +310,9 @@ void VXEntity2DGUIPFire::MoveParticle(VXFireParticle& p, int32_t index) {
 
 void VXEntity2DGUIPFire::Bounce(VXFireParticle& p) {
     const VXEntity2DGUIPFireType* fireType = GetFireType();
-    const float energy = fireType->GetBounceEnergy();
-    const float kick = fireType->GetKickStrength();
-    VXRandom& random = VXGetRandom();
-    if (p.x < 5.0f) {
-        p.x = 5.0f;
-        p.vx = std::fabs(p.vx) * energy;
-        p.vy += random.RandomSpread(kick);
-    } else if (p.x >= static_cast<float>(width - 5)) {
-        p.x = static_cast<float>(width - 6);
-        p.vx = -std::fabs(p.vx) * energy;
-        p.vy += random.RandomSpread(kick);
-    }
-    if (p.y < 5.0f) {
-        p.y = 5.0f;
-        p.vy = std::fabs(p.vy) * energy;
-        p.vx += random.RandomSpread(kick);
-    } else if (p.y >= static_cast<float>(height - 3)) {
-        p.y = static_cast<float>(height - 4);
-        p.vy = -std::fabs(p.vy) * energy;
-        p.vx += random.RandomSpread(kick);
-    }
+    const float energy = fireType->GetBounceEnergy(), kick = fireType->GetKickStrength();
+    BounceAxis(p.x, p.vx, p.vy, 5.0f, static_cast<float>(width - 5), energy, kick);
+    BounceAxis(p.y, p.vy, p.vx, 5.0f, static_cast<float>(height - 3), energy, kick);
 }
 
 // ---- burning ----

@@ -57,6 +57,10 @@ protected:
     std::unique_ptr<VXBitmap> burnImage; // owned while loaded
 };
 
+struct VXFirePoint {
+    float x = 0.0f, y = 0.0f;
+};
+
 // One wandering heat source, in heat map coordinates.
 struct VXFireParticle {
     static constexpr int32_t kModeGravity = 1;
@@ -110,6 +114,8 @@ public:
     bool IsFollowingLeader() const { return followLeader; }
 
 private:
+    // A place for a particle to start from: x in 5 .. width - 6, y in 3 .. height - 4.
+    VXFirePoint RandomSpot();
     void BuildPalette(int32_t scheme);
     void TurnGravity(float elapsedMs);
     void RandomEffect();
