@@ -25,32 +25,26 @@ struct Rgb {
 };
 
 // The screen around (sx, sy), averaged over more pixels the higher the mode: mode 0 the pixel itself,
-// mode 1 the 2 x 2 block from it, mode 2 the 3 x 3 block around it. Neighbours past the edge repeat it.
+// mode 1 the 2 x 2 block from it, mode 2 the 3 x 3 block around it; at the screen's edge, what is on it.
 template <int Mode> Rgb Sample(const VXLockInfo& info, const VXPixelFormat& format, int32_t sx, int32_t sy) {
     const auto w = static_cast<int32_t>(info.width), h = static_cast<int32_t>(info.height);
     if (sx < 0 || sy < 0 || sx >= w || sy >= h) return {kOutside, kOutside, kOutside};
-    auto at = [&](int32_t px, int32_t py) {
-        px = std::clamp(px, 0, w - 1);
-        py = std::clamp(py, 0, h - 1);
+    constexpr int32_t from = Mode == 2 ? -1 : 0, to = Mode == 0 ? 0 : 1;
+    const int32_t left = std::max(sx + from, 0), right = std::min(sx + to, w - 1);
+    const int32_t top = std::max(sy + from, 0), bottom = std::min(sy + to, h - 1);
+    Rgb sum{0, 0, 0};
+    for (int32_t py = top; py <= bottom; ++py) {
         const auto* row = reinterpret_cast<const uint16_t*>(info.bits + static_cast<size_t>(py) * info.pitch);
-        return static_cast<uint32_t>(row[px]);
-    };
-    if constexpr (Mode == 0) {
-        const uint32_t p = at(sx, sy);
-        return {format.Red(p), format.Green(p), format.Blue(p)};
-    } else {
-        constexpr int32_t from = Mode == 1 ? 0 : -1, to = 1;
-        constexpr uint32_t count = Mode == 1 ? 4 : 9;
-        Rgb sum{0, 0, 0};
-        for (int32_t oy = from; oy <= to; ++oy)
-            for (int32_t ox = from; ox <= to; ++ox) {
-                const uint32_t p = at(sx + ox, sy + oy);
-                sum.r += format.Red(p);
-                sum.g += format.Green(p);
-                sum.b += format.Blue(p);
-            }
-        return {sum.r / count, sum.g / count, sum.b / count};
+        for (int32_t px = left; px <= right; ++px) {
+            const uint32_t p = row[px];
+            sum.r += format.Red(p);
+            sum.g += format.Green(p);
+            sum.b += format.Blue(p);
+        }
     }
+    if constexpr (Mode == 0) return sum;
+    const auto count = static_cast<uint32_t>((right - left + 1) * (bottom - top + 1));
+    return {sum.r / count, sum.g / count, sum.b / count};
 }
 
 uint32_t Toward(uint32_t sample, uint32_t colour, int32_t weight) {
