@@ -20,17 +20,7 @@ constexpr float kRowScale = 0.106818f;
 } // namespace
 
 MQEntityFirePoolType::MQEntityFirePoolType(VXEntityDefinition& definition)
-    : VXEntityTypeOf(definition, kPaletteFile) {}
-
-void MQEntityFirePoolType::LoadTypeResources() {
-    MQEntityPoolType::LoadTypeResources();
-    heat.assign(static_cast<size_t>(GetWidth()) * static_cast<size_t>(GetHeight()), Cell{});
-}
-
-void MQEntityFirePoolType::UnloadTypeResources() {
-    heat.clear();
-    MQEntityPoolType::UnloadTypeResources();
-}
+    : MQEntityPoolTypeOf(definition, kPaletteFile) {}
 
 VXBitmapPaletteEntry MQEntityFirePoolType::FallbackColour(int32_t i) const {
     return {0, 0, static_cast<uint8_t>(128 + i / 2), 255};
@@ -93,7 +83,7 @@ void MQEntityFirePool::Render() {
     for (int32_t row = 0; row < std::min(rows, MQEntityFirePoolType::kFirstRow); ++row)
         std::memset(bitmap.Row(static_cast<uint32_t>(row)), 0, rowBytes);
     for (int32_t row = MQEntityFirePoolType::kFirstRow; row < rows; ++row) {
-        const MQEntityFirePoolType::Cell* cells = &fireType->At(0, row);
+        const MQHeatCell* cells = &fireType->At(0, row);
         for (int32_t col = 0; col < columns; ++col) {
             const auto v = static_cast<int32_t>(cells[col].heat);
             if (v < 0 || v >= 240) continue;

@@ -5,35 +5,25 @@
 // computed in three slices over three updates and the picture is painted after the last slice.
 
 #include <cstdint>
-#include <vector>
 
 #include "play/pool_type.h"
 
 class MQEntityFirePool;
 
-class MQEntityFirePoolType : public VXEntityTypeOf<MQEntityFirePool, MQEntityPoolType> {
+struct MQHeatCell {
+    float heat = 128.0f;
+    int32_t spare = 0;
+};
+
+class MQEntityFirePoolType : public MQEntityPoolTypeOf<MQEntityFirePool, MQHeatCell> {
 public:
     static constexpr const char* kPaletteFile = "Resources\\Images\\lava2.pal";
     static constexpr int32_t kFirstRow = 20; // rows above stay empty: room for the flames of the first row
 
-    struct Cell {
-        float heat = 128.0f;
-        int32_t spare = 0;
-    };
-
     explicit MQEntityFirePoolType(VXEntityDefinition& definition);
 
-    // Height rows of Width cells; empty until loaded.
-    std::vector<Cell>& GetHeat() { return heat; }
-    Cell& At(int32_t col, int32_t row) { return heat[static_cast<size_t>(row * GetWidth() + col)]; }
-
 protected:
-    void LoadTypeResources() override;
-    void UnloadTypeResources() override;
     VXBitmapPaletteEntry FallbackColour(int32_t i) const override;
-
-private:
-    std::vector<Cell> heat;
 };
 
 class MQEntityFirePool : public MQEntityPool {

@@ -59,10 +59,10 @@ void RenderRows(MQEntityLavaPoolType& lava, const VXLockInfo& info, const VXPixe
     VXBitmap& bitmap = lava.GetBitmap();
     const int32_t width = lava.GetWidth();
     for (int32_t row = 0; row < lava.GetHeight(); ++row) {
-        const MQEntityLavaPoolType::Pixel* pixels = &lava.At(0, row);
+        const MQLavaPixel* pixels = &lava.At(0, row);
         uint8_t* out = bitmap.Row(static_cast<uint32_t>(row));
         for (int32_t col = 0; col < width; ++col) {
-            const MQEntityLavaPoolType::Pixel& p = pixels[col];
+            const MQLavaPixel& p = pixels[col];
             uint32_t value = 0;
             if (p.tint != 0) {
                 const Rgb s = Sample<Mode>(info, format, at.x + col + p.dx + p.shimmer, at.y + row + p.dy);
@@ -80,18 +80,7 @@ void RenderRows(MQEntityLavaPoolType& lava, const VXLockInfo& info, const VXPixe
 } // namespace
 
 MQEntityLavaPoolType::MQEntityLavaPoolType(VXEntityDefinition& definition)
-    : VXEntityTypeOf(definition, kPaletteFile) {}
-
-void MQEntityLavaPoolType::LoadTypeResources() {
-    MQEntityPoolType::LoadTypeResources();
-    pixels.assign(static_cast<size_t>(GetWidth()) * static_cast<size_t>(GetHeight()), Pixel{});
-    time = 0.0f;
-}
-
-void MQEntityLavaPoolType::UnloadTypeResources() {
-    pixels.clear();
-    MQEntityPoolType::UnloadTypeResources();
-}
+    : MQEntityPoolTypeOf(definition, kPaletteFile) {}
 
 VXBitmapPaletteEntry MQEntityLavaPoolType::FallbackColour(int32_t i) const {
     const auto v = static_cast<uint8_t>(i);
@@ -130,7 +119,7 @@ bool MQEntityLavaPool::Update(float elapsedMs) {
     MQEntityLavaPoolType* lava = GetLavaType();
     if (!visible || lava == nullptr) return VXEntity2DGUIElement::Update(elapsedMs);
     lava->LoadResources(false);
-    if (!lava->GetPixels().empty()) {
+    if (!lava->GetCells().empty()) {
         Relax(elapsedMs);
         Shade();
         Shimmer(elapsedMs);
@@ -141,7 +130,7 @@ bool MQEntityLavaPool::Update(float elapsedMs) {
 
 void MQEntityLavaPool::Relax(float elapsedMs) {
     const float step = kRelaxRate * elapsedMs;
-    for (MQEntityLavaPoolType::Pixel& p : GetLavaType()->GetPixels()) {
+    for (MQLavaPixel& p : GetLavaType()->GetCells()) {
         if (p.height > MQEntityLavaPoolType::kRestHeight) {
             p.height = std::max(MQEntityLavaPoolType::kRestHeight, p.height - step);
         } else if (p.height < MQEntityLavaPoolType::kRestHeight) {
@@ -157,10 +146,10 @@ void MQEntityLavaPool::Shade() {
     MQEntityLavaPoolType& lava = *GetLavaType();
     const int32_t width = lava.GetWidth(), height = lava.GetHeight();
     for (int32_t row = 0; row < height; ++row) {
-        MQEntityLavaPoolType::Pixel* pixels = &lava.At(0, row);
+        MQLavaPixel* pixels = &lava.At(0, row);
         const bool inner = row >= 1 && row < height - 1;
         for (int32_t col = 0; col < width; ++col) {
-            MQEntityLavaPoolType::Pixel& p = pixels[col];
+            MQLavaPixel& p = pixels[col];
             p.tint = 128;
             p.dx = 0;
             p.dy = 0;
@@ -209,7 +198,7 @@ void MQEntityLavaPool::ShimmerRows(int32_t first, int32_t end) {
     MQEntityLavaPoolType& lava = *GetLavaType();
     end = std::min(end, lava.GetHeight());
     for (int32_t row = first; row < end; ++row) {
-        MQEntityLavaPoolType::Pixel* pixels = &lava.At(0, row);
+        MQLavaPixel* pixels = &lava.At(0, row);
         const float ny = static_cast<float>(row) * kRowScale;
         for (int32_t col = 0; col < lava.GetWidth(); ++col) {
             const float n = MQFractalNoise(static_cast<float>(col) * kColumnScale, ny, lava.time, 1);
@@ -270,7 +259,7 @@ void MQEntityLavaPool::Raise(const MQRippleRing& ring) {
 bool MQEntityLavaPool::Draw() {
     VXScreen2D* screen = VXGetScreen();
     MQEntityLavaPoolType* lava = GetLavaType();
-    if (screen == nullptr || lava == nullptr || lava->GetPixels().empty()) return true;
+    if (screen == nullptr || lava == nullptr || lava->GetCells().empty()) return true;
     Render();
     DrawBitmap(false);
     return true;

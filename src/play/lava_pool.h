@@ -12,34 +12,26 @@
 
 class MQEntityLavaPool;
 
-class MQEntityLavaPoolType : public VXEntityTypeOf<MQEntityLavaPool, MQEntityPoolType> {
+// One per picture pixel.
+struct MQLavaPixel {
+    int16_t dx = 0, dy = 0; // where the pixel samples the scene, from its own place: the slope bends it
+    uint8_t colour = 128;   // index into the colour table
+    float height = 128.0f;  // at rest 128
+    uint8_t tint = 128;     // 255 - weight of the colour table against the scene; 0: black
+    int32_t shimmer = 0;    // extra sideways offset of the sample
+};
+
+class MQEntityLavaPoolType : public MQEntityPoolTypeOf<MQEntityLavaPool, MQLavaPixel> {
 public:
     static constexpr const char* kPaletteFile = "Resources\\Images\\waves.pal";
     static constexpr float kRestHeight = 128.0f;
 
-    // One per picture pixel.
-    struct Pixel {
-        int16_t dx = 0, dy = 0; // where the pixel samples the scene, from its own place: the slope bends it
-        uint8_t colour = 128;   // index into the colour table
-        float height = kRestHeight;
-        uint8_t tint = 128;  // 255 - weight of the colour table against the scene; 0: black
-        int32_t shimmer = 0; // extra sideways offset of the sample
-    };
-
     explicit MQEntityLavaPoolType(VXEntityDefinition& definition);
 
-    // Height rows of Width pixels; empty until loaded.
-    std::vector<Pixel>& GetPixels() { return pixels; }
-    Pixel& At(int32_t col, int32_t row) { return pixels[static_cast<size_t>(row * GetWidth() + col)]; }
     float time = 0.0f; // the shimmer noise's third coordinate
 
 protected:
-    void LoadTypeResources() override;
-    void UnloadTypeResources() override;
     VXBitmapPaletteEntry FallbackColour(int32_t i) const override;
-
-private:
-    std::vector<Pixel> pixels;
 };
 
 // A spreading ring of points; it waits delayMs before it moves.

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gui/element.h"
 #include "render/types.h"
@@ -35,6 +37,31 @@ private:
     int32_t height = 32;
     std::array<VXBitmapPaletteEntry, 256> colours{};
     VXBitmap bitmap;
+};
+
+// A pool type that keeps one Cell per picture pixel, rows from the top, sized with the picture.
+template <typename Entity, typename Cell>
+class MQEntityPoolTypeOf : public VXEntityTypeOf<Entity, MQEntityPoolType> {
+public:
+    MQEntityPoolTypeOf(VXEntityDefinition& definition, std::string paletteFile)
+        : VXEntityTypeOf<Entity, MQEntityPoolType>(definition, std::move(paletteFile)) {}
+
+    // Empty until loaded.
+    std::vector<Cell>& GetCells() { return cells; }
+    Cell& At(int32_t col, int32_t row) { return cells[static_cast<size_t>(row * this->GetWidth() + col)]; }
+
+protected:
+    void LoadTypeResources() override {
+        MQEntityPoolType::LoadTypeResources();
+        cells.assign(static_cast<size_t>(this->GetWidth()) * static_cast<size_t>(this->GetHeight()), Cell{});
+    }
+    void UnloadTypeResources() override {
+        cells.clear();
+        MQEntityPoolType::UnloadTypeResources();
+    }
+
+private:
+    std::vector<Cell> cells;
 };
 
 class MQEntityPool : public VXEntity2DGUIElement {

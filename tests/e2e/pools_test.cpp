@@ -19,17 +19,6 @@ namespace {
 
 constexpr int32_t kSurfaceY = 422;
 
-Step InMenuClick(MQGameElement button) {
-    return [button](MQGame& game, VXEventQueue& queue) {
-        MQEntityGameScene* scene = PlayScene(game);
-        if (scene == nullptr || scene->GetState() != MQGameState::Menu || scene->IsModal()) return false;
-        MQGetOptions().showHints = 0;
-        MQGetOptions().showWarning = 0;
-        Click(queue, *scene->Element(button));
-        return true;
-    };
-}
-
 Step WhenWaitingForPlayer(std::function<void(MQEntityGameScene&)> action) {
     return [action = std::move(action)](MQGame& game, VXEventQueue&) {
         MQEntityGameScene* scene = PlayScene(game);

@@ -195,7 +195,7 @@ TEST_F(LavaPoolTest, APointLiftsItsNinePixelsUpTo255AndTheyRelaxBackToRest) {
     Plant({30.0f, 6.5f, 0.0f, 0.0f, 0.0f, 100.0f});
     Plant({8.5f, 6.5f, 1.0f, 0.0f, 0.1f, 100.0f}, 25.0f);
     lava->Update(10.0f);
-    for (const MQEntityLavaPoolType::Pixel& p : Type().GetPixels()) EXPECT_EQ(p.height, 128.0f);
+    for (const MQLavaPixel& p : Type().GetCells()) EXPECT_EQ(p.height, 128.0f);
     EXPECT_EQ(lava->GetRings().back().delayMs, 15.0f);
     EXPECT_EQ(lava->GetRings().back().points.front().x, 8.5f);
 }
@@ -216,7 +216,7 @@ TEST_F(LavaPoolTest, SlopesFacingTheUpperLeftTakeTheBrightColours) {
                          Case{8, 9, 63, 153, 0, -4}, Case{7, 7, 253, 164, 4, 4}, Case{9, 9, 1, 164, -4, -4},
                          Case{8, 8, 200, 128, 0, 0}, Case{6, 8, 128, 128, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << c.col << "," << c.row);
-        const MQEntityLavaPoolType::Pixel& p = Type().At(c.col, c.row);
+        const MQLavaPixel& p = Type().At(c.col, c.row);
         EXPECT_EQ(p.colour, c.colour);
         EXPECT_EQ(p.tint, c.tint);
         EXPECT_EQ(p.dx, c.dx);
