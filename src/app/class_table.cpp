@@ -23,7 +23,9 @@
 #include "gui/toggle_button.h"
 #include "gui/vector_frame.h"
 #include "play/abacus.h"
+#include "play/fire_pool.h"
 #include "play/game_scene.h"
+#include "play/lava_pool.h"
 #include "play/menu_door.h"
 #include "scenes/catch_up_scene.h"
 #include "scenes/congrats_scene.h"
@@ -65,6 +67,8 @@ VXPrototypeOf<MQEntityHighScoresSceneType> highScoresScenePrototype;
 VXPrototypeOf<MQEntityGameSceneType> gameScenePrototype;
 VXPrototypeOf<MQEntityLoadingSceneType> loadingScenePrototype;
 VXPrototypeOf<MQEntityCongratsSceneType> congratsScenePrototype;
+VXPrototypeOf<MQEntityLavaPoolType> lavaPoolPrototype;
+VXPrototypeOf<MQEntityFirePoolType> firePoolPrototype;
 VXPrototypeOf<MQEntityMenuDoorType> menuDoorPrototype;
 VXPrototypeOf<MQEntityAbacusType> abacusPrototype;
 VXPrototypeOf<MQEntitySetCompleteSceneType> setCompleteScenePrototype;
@@ -99,6 +103,8 @@ const MQClassEntry kClassTable[] = {
     {"MQLoadingScene", &loadingScenePrototype},
     {"MQCongratsScene", &congratsScenePrototype},
     // The pools, erosion and formation join here.
+    {"MQLavaPool", &lavaPoolPrototype},
+    {"MQFirePool", &firePoolPrototype},
     {"MQMenuDoor", &menuDoorPrototype},
     {"MQOptionsScene", &optionsScenePrototype},
     {"MQAbacus", &abacusPrototype},

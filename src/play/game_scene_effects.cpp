@@ -8,6 +8,7 @@
 #include "gui/font.h"
 #include "play/abacus.h"
 #include "play/game_scene.h"
+#include "play/lava_pool.h"
 #include "render/screen.h"
 
 MQEffectHooks MQEntityGameScene::Hooks() {
@@ -35,9 +36,19 @@ MQEffectHooks MQEntityGameScene::Hooks() {
     return hooks;
 }
 
-// HOOK: the lava and fire pools take their ripples here once their element classes exist; until then a
-// splash only shows its sparks and plays its sound.
-void MQEntityGameScene::DisturbPool(float, float, float, bool) {}
+// Only the lava pool ripples; (x, y) is a screen point, the pool's own position makes it the pool's.
+void MQEntityGameScene::DisturbPool(float x, float y, float amplitude, bool fullRing) {
+    auto* lava = dynamic_cast<MQEntityLavaPool*>(CurrentPool());
+    if (lava == nullptr) return;
+    VXPoint at;
+    lava->GetPos(&at);
+    const float poolX = x - static_cast<float>(at.x), poolY = y - static_cast<float>(at.y);
+    if (fullRing) {
+        lava->DisturbRing(poolX, poolY, amplitude, 0.0f);
+    } else {
+        lava->DisturbHalf(poolX, poolY, amplitude, 0.0f);
+    }
+}
 
 MQPlayArea MQEntityGameScene::PlayArea() const {
     return MQPlayArea{kPlayAreaX, kPlayAreaY, kPlayAreaWidth, kPlayAreaHeight};

@@ -57,12 +57,12 @@ void MQEntityGameScene::StoneLanded() {
 
 void MQEntityGameScene::StoneSplashed(float x, float y) {
     const bool puzzle = mode == MQPlayMode::Puzzle;
-    if (puzzle) DisturbPool(x, 1.0f, 50.0f, false);
+    if (puzzle) DisturbPool(x, y, 50.0f, false);
     effects.SpawnSparks(x, y, mode);
     GetGameType()->PlaySound(puzzle ? MQGS_WaterSplashBig : MQGS_LavaSplash);
 }
 
 void MQEntityGameScene::StoneSank(float x) {
-    DisturbPool(x, 1.0f, 30.0f, false);
+    DisturbPool(x, static_cast<float>(PlayArea().Bottom()), 30.0f, false);
     ShowHint(2);
 }

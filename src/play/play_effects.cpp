@@ -163,6 +163,7 @@ void MQPlayEffects::UpdateSparks(const MQEffectTick& tick) {
 void MQPlayEffects::UpdateShards(const MQEffectTick& tick, const MQEffectHooks& hooks) {
     const float ms = tick.elapsedMs;
     const auto left = static_cast<float>(tick.area.left), right = static_cast<float>(tick.area.Right());
+    const auto surface = static_cast<float>(tick.area.Bottom()); // the pool's, where a shard goes under
     // Landing spawns sparks, so the landed shards are collected first and handled after the pass.
     std::vector<MQShard> landed;
     for (MQShard& s : shards) {
@@ -175,7 +176,7 @@ void MQPlayEffects::UpdateShards(const MQEffectTick& tick, const MQEffectHooks& 
     RemoveWhere(shards, [&](const MQShard& s) { return s.x < left || s.x >= right || s.y > kShardFloorY; });
     for (const MQShard& s : landed) {
         if (tick.mode != MQPlayMode::Action && hooks.disturbHalf)
-            hooks.disturbHalf(s.x + 10.0f, s.y, kSplashAmplitude);
+            hooks.disturbHalf(s.x + 10.0f, surface, kSplashAmplitude);
         SpawnSparks(s.x + 10.0f, s.y, tick.mode);
         if (++shardsLanded % 3 == 0)
             Play(hooks, tick.mode == MQPlayMode::Action ? "LavaSplash" : "WaterSplash");

@@ -127,7 +127,8 @@ struct MQGrowingTriangle {
 struct MQEffectHooks {
     // A jewel reached the abacus: the scene counts a bead, ShowHint(1) and raises the jewel count.
     std::function<void()> jewelCaught;
-    // Pool disturbances at a screen point: half ring (shards) or full ring (drips), amplitude 30.
+    // Pool disturbances at a screen point, amplitude 30: a half ring where a shard goes under the surface,
+    // a full ring where a drip falls in.
     std::function<void(float x, float y, float amplitude)> disturbHalf;
     std::function<void(float x, float y, float amplitude)> disturbRing;
     // Plays a named sound ("Explode", "CatchJewel", "WaterSplash", "LavaSplash", "Drip%d").

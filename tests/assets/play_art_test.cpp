@@ -463,7 +463,7 @@ TEST_F(PlayArtTest, GemsAndFlipFramesHaveMatchingAlphaLists) {
 // The spellings the game uses, with '\' and other letter cases, find the palettes.
 TEST_F(PlayArtTest, SplashPalettesHoldFullRampsFromSpentToFresh) {
     for (const char* name : {"Resources\\Images\\watersplash.pal", "Resources\\Images\\Lava2.pal",
-                             "Resources\\Images\\lava2.pal"}) {
+                             "Resources\\Images\\lava2.pal", "Resources\\Images\\waves.pal"}) {
         auto file = Open(name);
         ASSERT_TRUE(file) << name;
         VXBitmapPaletteEntry table[256] = {};

@@ -30,16 +30,6 @@ MQEntityHighScoresScene* HighScores(MQGame& game) {
     return game.IsTransitionRunning() ? nullptr : dynamic_cast<MQEntityHighScoresScene*>(game.GetScene());
 }
 
-Step InMenuClick(MQGameElement button) {
-    return [button](MQGame& game, VXEventQueue& queue) {
-        MQEntityGameScene* scene = PlayScene(game);
-        if (scene == nullptr || scene->GetState() != MQGameState::Menu || scene->IsModal()) return false;
-        MQGetOptions().showHints = 0;
-        MQGetOptions().showWarning = 0;
-        Click(queue, *scene->Element(button));
-        return true;
-    };
-}
 // From the menu: a Puzzle game whose first level ends at once with the given score (standing in for the
 // points of a game played; the play tests score real cuts), and the game-over box answered.
 void PlayGameEndingWith(std::vector<Step>& steps, uint32_t score) {

@@ -79,6 +79,18 @@ inline void Click(VXEventQueue& queue, VXEntity2DGUIElement& element) {
     queue.Push(VXMouseButtonEvent(VXMouseButton::Left, false));
 }
 
+// Clicks a button of the play scene's menu once the menu takes clicks, with hints and warnings off.
+inline Step InMenuClick(MQGameElement button) {
+    return [button](MQGame& game, VXEventQueue& queue) {
+        MQEntityGameScene* scene = PlayScene(game);
+        if (scene == nullptr || scene->GetState() != MQGameState::Menu || scene->IsModal()) return false;
+        MQGetOptions().showHints = 0;
+        MQGetOptions().showWarning = 0;
+        Click(queue, *scene->Element(button));
+        return true;
+    };
+}
+
 inline void Keys(VXEventQueue& queue, const std::string& keys) {
     for (char key : keys) {
         queue.Push(VXEvent{VXEVENT_KEY_DOWN, static_cast<unsigned char>(key)});

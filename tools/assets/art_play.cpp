@@ -1,12 +1,13 @@
 // The play field's pictures: the jewel triangles and their alpha shapes, the crumbling glow, the cursor
 // highlight, shards, sparkles and dust, the jewels that fly to the abacus, drips, the mist streak, the
-// flip frames, and the two splash palettes.
+// flip frames, the two splash palettes and the lava pool's.
 //
 // Every list is painted frame by frame into the slot play/art_layout.h gives the frame; the cells, their
 // glow, highlight and flip frames fill the cell's box, shards are 16 x 16, sparkles 7 x 7, dust 5 x 5,
 // the twinkle 16 x 16 and gems 12 x 12. Pictures drawn additively (the glow) are black outside their
 // triangle; the others hold the colour key there. FogStreak.bmp is a 256 x 40 streak of mist on black;
-// watersplash.pal and Lava2.pal have 256 entries, index = a spark's remaining life (255 fresh, 0 spent).
+// watersplash.pal and Lava2.pal have 256 entries, index = a spark's remaining life (255 fresh, 0 spent);
+// Lava2.pal also colours the fire pool's flames by their heat, and waves.pal the lava pool's surface.
 
 #include "art_play.h"
 #include "art_gui.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace assets {
 
@@ -406,13 +408,30 @@ Rgba LavaColour(float t) {
     return Mix(stops[i], stops[i + 1], s - i);
 }
 
+// The lava pool's surface by the light on its slopes: 0 turned away from the light, 128 level, 255 facing
+// it. Shadows sink to blue-black, the level surface is the basin's teal, and the brightest crests catch a
+// warm, molten glint.
+Rgba WavesColour(float t) {
+    const std::array<std::pair<float, Rgba>, 6> stops = {{{0.0f, Rgba::Hex(0x010608)},
+                                                          {0.25f, Rgba::Hex(0x06222A)},
+                                                          {0.5f, Rgba::Hex(0x0E3C42)},
+                                                          {0.75f, Rgba::Hex(0x3FA6A2)},
+                                                          {0.91f, Rgba::Hex(0xBDEBD8)},
+                                                          {1.0f, Rgba::Hex(0xFFF0C0)}}};
+    size_t i = 0;
+    while (i + 2 < stops.size() && t > stops[i + 1].first) ++i;
+    const float span = stops[i + 1].first - stops[i].first;
+    return Mix(stops[i].second, stops[i + 1].second, Clamp01((t - stops[i].first) / span));
+}
+
 } // namespace
 
 bool WritePlayArt(DataSet& set) {
     return WriteTriSet(set) && WriteTriGlow(set) && WriteTriHighlight(set) && WriteTriPieces(set) &&
            WriteTriEye(set) && WriteGems(set) && WriteDrops(set) && WriteFogStreak(set) &&
            WriteTriFlip(set) && WritePalette(set, kImages + "watersplash.pal", WaterSplashColour) &&
-           WritePalette(set, kImages + "Lava2.pal", LavaColour) && WritePlayFurniture(set);
+           WritePalette(set, kImages + "Lava2.pal", LavaColour) &&
+           WritePalette(set, kImages + "waves.pal", WavesColour) && WritePlayFurniture(set);
 }
 
 } // namespace assets

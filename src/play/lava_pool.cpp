@@ -1,0 +1,286 @@
+#include "play/lava_pool.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "base/globals.h"
+#include "game/options.h"
+#include "play/noise.h"
+#include "render/screen.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kFullTurn = 6.28318f;
+constexpr float kColumnScale = 0.02841f;
+constexpr float kRowScale = 0.106818f;
+// A slope of this many height steps per two pixels bends the sample by one pixel.
+constexpr int32_t kRefraction = 16;
+constexpr uint32_t kOutside = 50; // red, green and blue of a sample off the screen
+
+struct Rgb {
+    uint32_t r, g, b;
+};
+
+// The screen around (sx, sy), averaged over more pixels the higher the mode: mode 0 the pixel itself,
+// mode 1 the 2 x 2 block from it, mode 2 the 3 x 3 block around it; at the screen's edge, what is on it.
+template <int Mode> Rgb Sample(const VXLockInfo& info, const VXPixelFormat& format, int32_t sx, int32_t sy) {
+    const auto w = static_cast<int32_t>(info.width), h = static_cast<int32_t>(info.height);
+    if (sx < 0 || sy < 0 || sx >= w || sy >= h) return {kOutside, kOutside, kOutside};
+    constexpr int32_t from = Mode == 2 ? -1 : 0, to = Mode == 0 ? 0 : 1;
+    const int32_t left = std::max(sx + from, 0), right = std::min(sx + to, w - 1);
+    const int32_t top = std::max(sy + from, 0), bottom = std::min(sy + to, h - 1);
+    Rgb sum{0, 0, 0};
+    for (int32_t py = top; py <= bottom; ++py) {
+        const auto* row = reinterpret_cast<const uint16_t*>(info.bits + static_cast<size_t>(py) * info.pitch);
+        for (int32_t px = left; px <= right; ++px) {
+            const uint32_t p = row[px];
+            sum.r += format.Red(p);
+            sum.g += format.Green(p);
+            sum.b += format.Blue(p);
+        }
+    }
+    if constexpr (Mode == 0) return sum;
+    const auto count = static_cast<uint32_t>((right - left + 1) * (bottom - top + 1));
+    return {sum.r / count, sum.g / count, sum.b / count};
+}
+
+uint32_t Toward(uint32_t sample, uint32_t colour, int32_t weight) {
+    const int32_t s = static_cast<int32_t>(sample);
+    return static_cast<uint32_t>(s + (static_cast<int32_t>(colour) - s) * weight / 256);
+}
+
+// Every pool pixel: the scene at its sample point blended toward its colour.
+template <int Mode>
+void RenderRows(MQEntityLavaPoolType& lava, const VXLockInfo& info, const VXPixelFormat& format, VXPoint at) {
+    const auto& colours = lava.GetColours();
+    VXBitmap& bitmap = lava.GetBitmap();
+    const int32_t width = lava.GetWidth();
+    for (int32_t row = 0; row < lava.GetHeight(); ++row) {
+        const MQLavaPixel* pixels = &lava.At(0, row);
+        uint8_t* out = bitmap.Row(static_cast<uint32_t>(row));
+        for (int32_t col = 0; col < width; ++col) {
+            const MQLavaPixel& p = pixels[col];
+            uint32_t value = 0;
+            if (p.tint != 0) {
+                const Rgb s = Sample<Mode>(info, format, at.x + col + p.dx + p.shimmer, at.y + row + p.dy);
+                const VXBitmapPaletteEntry& c = colours[p.colour];
+                const int32_t weight = 255 - p.tint;
+                value = format.Pack(Toward(s.r, c.red, weight), Toward(s.g, c.green, weight),
+                                    Toward(s.b, c.blue, weight));
+            }
+            out[2 * col] = static_cast<uint8_t>(value & 0xFFu); // rows hold little-endian pixels
+            out[2 * col + 1] = static_cast<uint8_t>(value >> 8);
+        }
+    }
+}
+
+} // namespace
+
+MQEntityLavaPoolType::MQEntityLavaPoolType(VXEntityDefinition& definition)
+    : MQEntityPoolTypeOf(definition, kPaletteFile) {}
+
+VXBitmapPaletteEntry MQEntityLavaPoolType::FallbackColour(int32_t i) const {
+    const auto v = static_cast<uint8_t>(i);
+    return {v, v, v, 255};
+}
+
+MQEntityLavaPool::MQEntityLavaPool(VXEntityBaseType* type) : MQEntityPool(type) {}
+
+void MQEntityLavaPool::DisturbHalf(float x, float y, float amplitude, float delayMs) {
+    const int32_t points = MQGetOptions().lavaRingPoints;
+    if (points > 0) AddRing(x, y, amplitude, delayMs, kPi, kPi / static_cast<float>(points));
+}
+
+void MQEntityLavaPool::DisturbRing(float x, float y, float amplitude, float delayMs) {
+    const int32_t points = MQGetOptions().lavaRingPoints;
+    if (points > 0)
+        AddRing(x, y, amplitude, delayMs, kFullTurn, kFullTurn / (1.5f * static_cast<float>(points)));
+}
+
+void MQEntityLavaPool::AddRing(float x, float y, float amplitude, float delayMs, float endAngle, float step) {
+    MQEntityLavaPoolType* lava = GetLavaType();
+    if (lava == nullptr) return;
+    MQRippleRing ring;
+    ring.limitX = static_cast<float>(lava->GetWidth() - 1);
+    ring.limitY = static_cast<float>(lava->GetHeight() - 1);
+    ring.delayMs = delayMs;
+    // Half as fast downward: the surface is seen at a slant.
+    for (int32_t k = 0; static_cast<float>(k) * step < endAngle; ++k) {
+        const float a = static_cast<float>(k) * step;
+        ring.points.push_back({x, y, std::cos(a), 0.5f * std::sin(a), kRingSpeed, amplitude});
+    }
+    rings.push_back(std::move(ring));
+}
+
+bool MQEntityLavaPool::Update(float elapsedMs) {
+    MQEntityLavaPoolType* lava = GetLavaType();
+    if (!visible || lava == nullptr) return VXEntity2DGUIElement::Update(elapsedMs);
+    lava->LoadResources(false);
+    if (!lava->GetCells().empty()) {
+        Relax(elapsedMs);
+        Shade();
+        Shimmer(elapsedMs);
+        MoveRings(elapsedMs);
+    }
+    return VXEntity2DGUIElement::Update(elapsedMs);
+}
+
+void MQEntityLavaPool::Relax(float elapsedMs) {
+    const float step = kRelaxRate * elapsedMs;
+    for (MQLavaPixel& p : GetLavaType()->GetCells()) {
+        if (p.height > MQEntityLavaPoolType::kRestHeight) {
+            p.height = std::max(MQEntityLavaPoolType::kRestHeight, p.height - step);
+        } else if (p.height < MQEntityLavaPoolType::kRestHeight) {
+            p.height = std::min(MQEntityLavaPoolType::kRestHeight, p.height + step);
+        }
+        p.colour = static_cast<uint8_t>(p.height);
+    }
+}
+
+// Slopes facing the light from the upper left take the high colours, those turned away the low ones; the
+// steeper the slope, the more of the scene shows through and the further its sample is bent.
+void MQEntityLavaPool::Shade() {
+    MQEntityLavaPoolType& lava = *GetLavaType();
+    const int32_t width = lava.GetWidth(), height = lava.GetHeight();
+    for (int32_t row = 0; row < height; ++row) {
+        MQLavaPixel* pixels = &lava.At(0, row);
+        const bool inner = row >= 1 && row < height - 1;
+        for (int32_t col = 0; col < width; ++col) {
+            MQLavaPixel& p = pixels[col];
+            p.tint = 128;
+            p.dx = 0;
+            p.dy = 0;
+            if (!inner || col < 1 || col >= width - 1 || p.height == MQEntityLavaPoolType::kRestHeight)
+                continue;
+            const float gx = pixels[col + 1].height - pixels[col - 1].height;
+            const float gy = pixels[col + width].height - pixels[col - width].height;
+            const float length = std::sqrt(gx * gx + gy * gy);
+            if (length <= 0.0f) continue; // the level top of a lifted block keeps its height's colour
+            p.colour = static_cast<uint8_t>(std::acos((-0.707f * gx - 0.707f * gy) / length) / kPi * 255.0f);
+            p.tint = static_cast<uint8_t>(length / 360.0f * 128.0f + 128.0f); // heights stay in 128..255
+            p.dx = static_cast<int16_t>(static_cast<int32_t>(gx) / kRefraction);
+            p.dy = static_cast<int16_t>(static_cast<int32_t>(gy) / kRefraction);
+        }
+    }
+}
+
+// Medium detail spreads the rows over three updates (all of them on the first), high does all each time.
+void MQEntityLavaPool::Shimmer(float elapsedMs) {
+    const int32_t detail = MQGetOptions().detail;
+    if (detail < 1) return;
+    MQEntityLavaPoolType& lava = *GetLavaType();
+    lava.time += elapsedMs / 1500.0f;
+    const int32_t rows = lava.GetHeight();
+    if (detail >= 2) {
+        ShimmerRows(0, rows);
+        return;
+    }
+    switch (phase) {
+    case 1:
+        ShimmerRows(0, 19);
+        phase = 2;
+        break;
+    case 2:
+        ShimmerRows(19, 39);
+        phase = 3;
+        break;
+    default:
+        ShimmerRows(phase == 0 ? 0 : 39, rows);
+        phase = 1;
+        break;
+    }
+}
+
+void MQEntityLavaPool::ShimmerRows(int32_t first, int32_t end) {
+    MQEntityLavaPoolType& lava = *GetLavaType();
+    end = std::min(end, lava.GetHeight());
+    for (int32_t row = first; row < end; ++row) {
+        MQLavaPixel* pixels = &lava.At(0, row);
+        const float ny = static_cast<float>(row) * kRowScale;
+        for (int32_t col = 0; col < lava.GetWidth(); ++col) {
+            const float n = MQFractalNoise(static_cast<float>(col) * kColumnScale, ny, lava.time, 1);
+            pixels[col].shimmer = std::abs(static_cast<int32_t>(10.0f * n));
+        }
+    }
+}
+
+void MQEntityLavaPool::MoveRings(float elapsedMs) {
+    for (auto ring = rings.begin(); ring != rings.end();) {
+        if (ring->delayMs > 0.0f) {
+            ring->delayMs -= elapsedMs;
+            ++ring;
+            continue;
+        }
+        const float limitX = ring->limitX, limitY = ring->limitY;
+        std::erase_if(ring->points, [&](MQRipplePoint& p) {
+            p.x += p.dx * elapsedMs * p.speed;
+            p.y += p.dy * elapsedMs * p.speed;
+            // The rim throws points back; the bottom edge lets them go.
+            if (p.x < 0.0f) {
+                p.x = -p.x;
+                p.dx = -p.dx;
+            } else if (p.x > limitX) {
+                p.x = limitX - (p.x - limitX);
+                p.dx = -p.dx;
+            }
+            if (p.y < 0.0f) {
+                p.y = -p.y;
+                p.dy = -p.dy;
+            }
+            if (p.y > limitY) return true;
+            p.amplitude -= kAmplitudeFade * elapsedMs;
+            return p.amplitude < 0.0f;
+        });
+        if (ring->points.empty()) {
+            ring = rings.erase(ring);
+            continue;
+        }
+        Raise(*ring);
+        ++ring;
+    }
+}
+
+void MQEntityLavaPool::Raise(const MQRippleRing& ring) {
+    MQEntityLavaPoolType& lava = *GetLavaType();
+    for (const MQRipplePoint& p : ring.points) {
+        if (!(p.x > 1.0f && p.x < ring.limitX - 1.0f && p.y > 1.0f && p.y < ring.limitY - 1.0f)) continue;
+        const auto cx = static_cast<int32_t>(p.x), cy = static_cast<int32_t>(p.y);
+        for (int32_t row = cy - 1; row <= cy + 1; ++row)
+            for (int32_t col = cx - 1; col <= cx + 1; ++col) {
+                float& h = lava.At(col, row).height;
+                h = std::min(255.0f, h + p.amplitude);
+            }
+    }
+}
+
+bool MQEntityLavaPool::Draw() {
+    VXScreen2D* screen = VXGetScreen();
+    MQEntityLavaPoolType* lava = GetLavaType();
+    if (screen == nullptr || lava == nullptr || lava->GetCells().empty()) return true;
+    Render();
+    DrawBitmap(false);
+    return true;
+}
+
+void MQEntityLavaPool::Render() {
+    VXScreen2D* screen = VXGetScreen();
+    VXLockInfo info;
+    if (!screen->Lock(&info)) return;
+    MQEntityLavaPoolType& lava = *GetLavaType();
+    const VXPixelFormat& format = screen->GetPixelFormat();
+    switch (MQGetOptions().lavaSamplingMode) {
+    case 0:
+        RenderRows<0>(lava, info, format, {x, y});
+        break;
+    case 1:
+        RenderRows<1>(lava, info, format, {x, y});
+        break;
+    default:
+        RenderRows<2>(lava, info, format, {x, y});
+        break;
+    }
+    screen->Unlock();
+}
