@@ -22,6 +22,8 @@
 #include "gui/toggle_button.h"
 #include "gui/vector_frame.h"
 #include "play/abacus.h"
+#include "play/erosion.h"
+#include "play/formation.h"
 #include "play/game_scene.h"
 #include "play/menu_door.h"
 #include "scenes/catch_up_scene.h"
@@ -63,6 +65,8 @@ VXPrototypeOf<MQEntityHighScoresSceneType> highScoresScenePrototype;
 VXPrototypeOf<MQEntityGameSceneType> gameScenePrototype;
 VXPrototypeOf<MQEntityLoadingSceneType> loadingScenePrototype;
 VXPrototypeOf<MQEntityCongratsSceneType> congratsScenePrototype;
+VXPrototypeOf<MQEntityErosionType> erosionPrototype;
+VXPrototypeOf<MQEntityFormationType> formationPrototype;
 VXPrototypeOf<MQEntityMenuDoorType> menuDoorPrototype;
 VXPrototypeOf<MQEntityAbacusType> abacusPrototype;
 VXPrototypeOf<MQEntitySetCompleteSceneType> setCompleteScenePrototype;
@@ -96,6 +100,8 @@ const MQClassEntry kClassTable[] = {
     {"MQLoadingScene", &loadingScenePrototype},
     {"MQCongratsScene", &congratsScenePrototype},
     // The pools, erosion and formation join here.
+    {"MQErosion", &erosionPrototype},
+    {"MQFormation", &formationPrototype},
     {"MQMenuDoor", &menuDoorPrototype},
     {"MQOptionsScene", &optionsScenePrototype},
     {"MQAbacus", &abacusPrototype},
