@@ -25,6 +25,17 @@ Step Until(MQGameState state) {
     return [state](MQGame& game, VXEventQueue&) { return StateOf(game) == state; };
 }
 
+Step UntilPlaying() {
+    return [](MQGame& game, VXEventQueue&) {
+        MQEntityGameScene* scene = PlayScene(game);
+        return scene != nullptr && scene->IsWaitingForPlayer() && !scene->IsModal();
+    };
+}
+
+MQEntityFormation& Formation(MQEntityGameScene& scene) {
+    return *dynamic_cast<MQEntityFormation*>(scene.Element(MQGE_Formation));
+}
+
 class LevelEffectsRun : public ScriptedRunTest {};
 
 TEST_F(LevelEffectsRun, AWonLevelDissolvesUnderItsBannerAndTheNextBoardFlyInAndForms) {
@@ -45,10 +56,7 @@ TEST_F(LevelEffectsRun, AWonLevelDissolvesUnderItsBannerAndTheNextBoardFlyInAndF
         Click(queue, *scene->Element(MQGE_StartModeBtn));
         return true;
     });
-    steps.push_back([](MQGame& game, VXEventQueue&) {
-        MQEntityGameScene* scene = PlayScene(game);
-        return scene != nullptr && scene->IsWaitingForPlayer() && !scene->IsModal();
-    });
+    steps.push_back(UntilPlaying());
     // The level is won at once: playing it is the play tests' business.
     steps.push_back([&](MQGame& game, VXEventQueue&) {
         MQPlayTally& tally = PlayScene(game)->GetRules().GetTally();
@@ -73,8 +81,7 @@ TEST_F(LevelEffectsRun, AWonLevelDissolvesUnderItsBannerAndTheNextBoardFlyInAndF
     steps.push_back(Until(MQGameState::LevelIntro));
     steps.push_back([&](MQGame& game, VXEventQueue&) {
         MQEntityGameScene* scene = PlayScene(game);
-        formingPixels =
-            dynamic_cast<MQEntityFormation*>(scene->Element(MQGE_Formation))->GetParticles().Live().size();
+        formingPixels = Formation(*scene).GetParticles().Live().size();
         const MQPlayEffects& effects = scene->GetEffects();
         oldLevelGone = effects.jewels.empty() && effects.shards.empty() && effects.sparkles.empty();
         levelAfter = scene->GetLevelIndex();
@@ -85,15 +92,11 @@ TEST_F(LevelEffectsRun, AWonLevelDissolvesUnderItsBannerAndTheNextBoardFlyInAndF
     steps.push_back(Do([] { Screenshot("level_forming.bmp"); }));
     steps.push_back([&](MQGame& game, VXEventQueue&) {
         MQEntityGameScene* scene = PlayScene(game);
-        if (scene == nullptr || !dynamic_cast<MQEntityFormation*>(scene->Element(MQGE_Formation))->IsFormed())
-            return false;
+        if (scene == nullptr || !Formation(*scene).IsFormed()) return false;
         bannerGoneWhenFormed = !scene->Element(MQGE_Completed)->IsVisible();
         return true;
     });
-    steps.push_back([](MQGame& game, VXEventQueue&) {
-        MQEntityGameScene* scene = PlayScene(game);
-        return scene != nullptr && scene->IsWaitingForPlayer();
-    });
+    steps.push_back(UntilPlaying());
     // Every tick, the scene's states in the order they came.
     Step record = [&states](MQGame& game, VXEventQueue&) {
         const MQGameState now = StateOf(game);

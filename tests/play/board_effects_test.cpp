@@ -27,7 +27,7 @@ struct Spot {
     bool operator==(const Spot&) const = default;
 };
 
-class LevelEffectsTest : public PlayWidgetTest {
+class BoardEffectsTest : public PlayWidgetTest {
 protected:
     void SetUp() override {
         savedOptions = MQGetOptions();
@@ -68,8 +68,8 @@ protected:
         return lit;
     }
 
-    // Where each effect put its particles' pictures pixels: erosion where they start, formation where
-    // they settle (one row lower than the pixel).
+    // The picture pixels each effect made particles of: erosion's start on them, formation's settle
+    // one row lower.
     std::vector<Spot> ErosionSpots() const {
         std::vector<Spot> spots;
         for (const MQErosionParticle& p : erosion->GetParticles().Live()) spots.push_back({p.x, p.y});
@@ -89,7 +89,7 @@ protected:
     std::unique_ptr<MQEntityFormation> formation;
 };
 
-TEST_F(LevelEffectsTest, TheTypeSizesTheElementAndAnEmptyPictureAndEachEffectStartsHiddenAndDisabled) {
+TEST_F(BoardEffectsTest, TheTypeSizesTheElementAndAnEmptyPictureAndEachEffectStartsHiddenAndDisabled) {
     auto unsized = Make<MQEntityFormation>("MQFormation", "Unsized");
     ASSERT_NE(unsized, nullptr);
     const std::pair<MQEntityParticleEffect*, int32_t> cases[] = {{erosion.get(), 40}, {unsized.get(), 32}};
@@ -112,7 +112,7 @@ TEST_F(LevelEffectsTest, TheTypeSizesTheElementAndAnEmptyPictureAndEachEffectSta
 
 // The detail picks how many pixels are skipped between two particles; the scan runs row by row, left to
 // right, and counts only the pixels that are drawn.
-TEST_F(LevelEffectsTest, OneDrawnPixelInSamplingPlusOneBecomesAParticleInItsColour) {
+TEST_F(BoardEffectsTest, OneDrawnPixelInSamplingPlusOneBecomesAParticleInItsColour) {
     // 27 drawn pixels over three rows, with gaps the count must step over.
     std::vector<Spot> drawn;
     for (uint32_t py : {2u, 9u, 29u}) {
@@ -153,7 +153,7 @@ TEST_F(LevelEffectsTest, OneDrawnPixelInSamplingPlusOneBecomesAParticleInItsColo
     }
 }
 
-TEST_F(LevelEffectsTest, AnEmptyPictureStopsEachEffectWithoutParticles) {
+TEST_F(BoardEffectsTest, AnEmptyPictureStopsEachEffectWithoutParticles) {
     erosion->Start();
     EXPECT_TRUE(erosion->IsRunning()) << "until its next update";
     erosion->Update(10.0f);
@@ -169,7 +169,7 @@ TEST_F(LevelEffectsTest, AnEmptyPictureStopsEachEffectWithoutParticles) {
     EXPECT_EQ(formation->GetFade(), 0.0f);
 }
 
-TEST_F(LevelEffectsTest, ErodedPixelsFallStraightDownEverFasterUntilPastThePoolThenTheirRecordsAreReused) {
+TEST_F(BoardEffectsTest, ErodedPixelsFallStraightDownEverFasterUntilPastThePoolThenTheirRecordsAreReused) {
     MQGetOptions().SetDetail(2);
     erosion->SetPos({kX - 10, kY}); // the picture's first ten columns lie left of the play area
     for (uint32_t py = 0; py < 30; py += 4) {
@@ -225,7 +225,7 @@ TEST_F(LevelEffectsTest, ErodedPixelsFallStraightDownEverFasterUntilPastThePoolT
     EXPECT_EQ(erosion->GetParticles().SpareCount(), 0u) << "the spare records were used, none were added";
 }
 
-TEST_F(LevelEffectsTest, FormedPixelsFlyInFromTheBottomEdgeSettleOnTheirPlacesThenFadeOut) {
+TEST_F(BoardEffectsTest, FormedPixelsFlyInFromTheBottomEdgeSettleOnTheirPlacesThenFadeOut) {
     MQGetOptions().SetDetail(2);
     for (uint32_t px = 0; px < 40; px += 7) {
         Paint(*formation, px, 0, kRed);
@@ -283,7 +283,7 @@ TEST_F(LevelEffectsTest, FormedPixelsFlyInFromTheBottomEdgeSettleOnTheirPlacesTh
     EXPECT_EQ(formation->GetParticles().SpareCount(), made);
 }
 
-TEST_F(LevelEffectsTest, ResetTakesBackAFormationInFlight) {
+TEST_F(BoardEffectsTest, ResetTakesBackAFormationInFlight) {
     Paint(*formation, 5, 5, kRed);
     formation->Start();
     formation->Update(10.0f);
@@ -297,7 +297,7 @@ TEST_F(LevelEffectsTest, ResetTakesBackAFormationInFlight) {
 }
 
 // The stamp follows the particle's style: one pixel, a plus of five, or a blot of thirteen.
-TEST_F(LevelEffectsTest, EachErodedPixelIsStampedAtItsPlaceSizedByItsStyle) {
+TEST_F(BoardEffectsTest, EachErodedPixelIsStampedAtItsPlaceSizedByItsStyle) {
     MQGetOptions().SetDetail(2);
     for (uint32_t py = 3; py < 30; py += 6) {
         for (uint32_t px = 3; px < 40; px += 6) Paint(*erosion, px, py, kRed);
