@@ -23,7 +23,9 @@
 #include "gui/toggle_button.h"
 #include "gui/vector_frame.h"
 #include "play/abacus.h"
+#include "play/erosion.h"
 #include "play/fire_pool.h"
+#include "play/formation.h"
 #include "play/game_scene.h"
 #include "play/lava_pool.h"
 #include "play/menu_door.h"
@@ -68,6 +70,8 @@ VXPrototypeOf<MQEntityGameSceneType> gameScenePrototype;
 VXPrototypeOf<MQEntityLoadingSceneType> loadingScenePrototype;
 VXPrototypeOf<MQEntityCongratsSceneType> congratsScenePrototype;
 VXPrototypeOf<MQEntityLavaPoolType> lavaPoolPrototype;
+VXPrototypeOf<MQEntityErosionType> erosionPrototype;
+VXPrototypeOf<MQEntityFormationType> formationPrototype;
 VXPrototypeOf<MQEntityFirePoolType> firePoolPrototype;
 VXPrototypeOf<MQEntityMenuDoorType> menuDoorPrototype;
 VXPrototypeOf<MQEntityAbacusType> abacusPrototype;
@@ -104,6 +108,8 @@ const MQClassEntry kClassTable[] = {
     {"MQCongratsScene", &congratsScenePrototype},
     // The pools, erosion and formation join here.
     {"MQLavaPool", &lavaPoolPrototype},
+    {"MQErosion", &erosionPrototype},
+    {"MQFormation", &formationPrototype},
     {"MQFirePool", &firePoolPrototype},
     {"MQMenuDoor", &menuDoorPrototype},
     {"MQOptionsScene", &optionsScenePrototype},

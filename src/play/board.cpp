@@ -283,16 +283,11 @@ bool MQBoard::NoGroupPossible(const MQPiece* held) const {
 
 void MQBoard::DrawInto(VXImage& picture, const std::vector<const VXImage*>& frames, int32_t x,
                        int32_t y) const {
-    for (int32_t row = 0; row < kMQBoardRows; ++row) {
-        for (int32_t col = 0; col < kMQBoardCols; ++col) {
-            const MQBoardCell& cell = *At(row, col);
-            if (cell.kind <= 0) continue;
-            const size_t frame = static_cast<size_t>(MQArt::CellFrame(cell.kind, cell.up));
-            if (frame >= frames.size() || !frames[frame]) continue;
-            CopyImageRect(picture, *frames[frame], x + 16 * col, y + kMQCellHeight * row, 0, 0, kMQCellWidth,
-                          kMQCellHeight, true);
-        }
-    }
+    ForEachColoured([&](const MQBoardCell& cell, int32_t, int32_t, VXPoint at) {
+        const auto frame = static_cast<size_t>(MQArt::CellFrame(cell.kind, cell.up));
+        if (frame >= frames.size() || frames[frame] == nullptr) return;
+        CopyImageRect(picture, *frames[frame], x + at.x, y + at.y, 0, 0, kMQCellWidth, kMQCellHeight, true);
+    });
 }
 
 void MQBoard::CellAt(int32_t x, int32_t y, int32_t& col, int32_t& row) {

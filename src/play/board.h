@@ -124,6 +124,16 @@ public:
     uint32_t EstimateObtainable() const;
     // True when no kind can make a group of four any more; held may be null.
     bool NoGroupPossible(const MQPiece* held) const;
+    // Calls visit(cell, row, col, at) for every coloured cell, at = its top-left from the board origin:
+    // the one walk of the board's pictures, on screen and in memory.
+    template <typename Visit> void ForEachColoured(Visit&& visit) const {
+        for (int32_t row = 0; row < kMQBoardRows; ++row) {
+            for (int32_t col = 0; col < kMQBoardCols; ++col) {
+                const MQBoardCell& cell = *At(row, col);
+                if (cell.kind > 0) visit(cell, row, col, CellPos(col, row));
+            }
+        }
+    }
     // Copies every coloured cell from frames (two per kind: up, then down) into the picture; frames
     // missing from the list are skipped. Frames are not owned.
     void DrawInto(VXImage& picture, const std::vector<const VXImage*>& frames, int32_t x, int32_t y) const;

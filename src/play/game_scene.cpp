@@ -285,12 +285,6 @@ void MQEntityGameScene::GoalCheck() {
         }
         return;
     }
-    if (VXEntity2DGUIElement* banner = Element(MQGE_Completed);
-        banner != nullptr && (!banner->IsVisible() || banner->GetAlpha() == 0)) {
-        banner->SetVisible(true);
-        banner->SetAlpha(0);
-        banner->FadeIn(200.0f);
-    }
     if (!JewelsInFlight()) {
         LevelEnd();
     } else {

@@ -19,6 +19,7 @@
 
 class MQEntityAbacus;
 class MQEntityMenuDoor;
+class MQEntityParticleEffect;
 class VXEntityDialogBox;
 struct VXSoundEntry;
 
@@ -266,6 +267,12 @@ private:
     void OpenOptions();
     void LevelEnd();
     void FinishLevel();
+    // The effect reset, given a picture of the board as it stands, shown and started with its sound;
+    // false when the scene has no such element.
+    bool StartBoardEffect(MQGameElement which, MQGameSound sound);
+    // True once the effect has stopped running (or is absent); it is hidden then.
+    bool BoardEffectDone(MQGameElement which);
+    MQEntityParticleEffect* BoardEffect(MQGameElement which) const;
     void GameOver();
     void PrepareHighScore(bool won);
     void FlowStep(float elapsedMs);
@@ -293,6 +300,8 @@ private:
     MQPlayArea PlayArea() const;
     MQPlayView View();
     void DrawPlayField();
+    // The board at the picture's origin, in the frames the screen shows it with.
+    void DrawBoardInto(VXImage& picture);
     void DrawPool();
     VXEntity2DGUIElement* CurrentPool() const;
     void DisturbPool(float x, float y, float amplitude, bool fullRing);

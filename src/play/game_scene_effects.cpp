@@ -7,6 +7,7 @@
 #include "base/globals.h"
 #include "gui/font.h"
 #include "play/abacus.h"
+#include "play/formation.h"
 #include "play/game_scene.h"
 #include "play/lava_pool.h"
 #include "render/screen.h"
@@ -81,8 +82,16 @@ void MQEntityGameScene::DrawTop() {
     if (IsMenuState(shown)) {
         DrawPool();
     } else if (shown == MQGameState::LevelEnd || shown == MQGameState::LevelIntro) {
-        if (VXScreen2D* screen = VXGetScreen())
-            effects.DrawEffects(*screen, GetGameType()->GetEffectResources(), View());
+        // The effect elements draw the board's particles with the top layer; the real board shows only
+        // under a formed formation.
+        if (VXScreen2D* screen = VXGetScreen()) {
+            MQPlayEffectResources& resources = GetGameType()->GetEffectResources();
+            const MQPlayView view = View();
+            const auto* formation = dynamic_cast<MQEntityFormation*>(Element(MQGE_Formation));
+            if (shown == MQGameState::LevelIntro && formation != nullptr && formation->IsFormed())
+                effects.DrawBoard(*screen, resources, rules.GetBoard(), view);
+            effects.DrawEffects(*screen, resources, view);
+        }
     } else {
         DrawPlayField();
     }
@@ -106,6 +115,15 @@ void MQEntityGameScene::DrawPlayField() {
         const VXMouseState& now = VXMouse();
         effects.DrawHeld(*screen, resources, *held, {now.x, now.y});
     }
+}
+
+void MQEntityGameScene::DrawBoardInto(VXImage& picture) {
+    VXScreen2D* screen = VXGetScreen();
+    const VXImageListHandle& triSet = GetGameType()->GetEffectResources().triSet;
+    if (screen == nullptr || triSet == nullptr) return;
+    std::vector<const VXImage*> frames;
+    for (const int32_t id : triSet->imageIds) frames.push_back(screen->FindImage(id));
+    rules.GetBoard().DrawInto(picture, frames, 0, 0);
 }
 
 void MQEntityGameScene::RefreshTexts() {

@@ -24,6 +24,7 @@
 #include "play/art_layout.h"
 #include "play/board_file.h"
 #include "play/catch_up_setup.h"
+#include "play/formation.h"
 #include "play/game_scene.h"
 #include "play/menu_door.h"
 #include "play/options_setup.h"
@@ -376,8 +377,6 @@ void MQEntityGameScene::StartGame() {
     hints.fill(true);
     playOrder.resize(boards.size());
     for (size_t i = 0; i < playOrder.size(); ++i) playOrder[i] = static_cast<int32_t>(i);
-    // Dust only moves in Action mode; what the closing door threw must not hang over a Puzzle game.
-    effects.dust.clear();
     StartLevel(firstLevel);
 }
 
@@ -499,7 +498,13 @@ void MQEntityGameScene::ResetToMenu() {
         abacus->SetBeads(0);
         abacus->beadFadeRate = -static_cast<float>(abacus->beadAlpha) / 1000.0f;
     }
-    // HOOK: the formation element is reset here once its class exists.
+    // A game left while the board dissolves or forms leaves nothing of it over the door.
+    for (MQGameElement which : {MQGE_Erosion, MQGE_Formation}) {
+        if (MQEntityParticleEffect* effect = BoardEffect(which)) {
+            effect->Reset();
+            effect->SetVisible(false);
+        }
+    }
     RefreshLevelButtons();
     RefreshTexts();
     ShowGameElements(false);
@@ -512,13 +517,22 @@ void MQEntityGameScene::ResetToMenu() {
 
 // ---- level end and game over ----
 
+// Reached once the last jewel has landed, so the counter shows the goal when the banner comes.
 void MQEntityGameScene::LevelEnd() {
+    if (VXEntity2DGUIElement* banner = Element(MQGE_Completed);
+        banner != nullptr && (!banner->IsVisible() || banner->GetAlpha() == 0)) {
+        banner->SetVisible(true);
+        banner->SetAlpha(0);
+        banner->FadeIn(200.0f);
+    }
     rules.EndLevel();
     cursor.ResetToStoneMask();
     if (MQEntityAbacus* abacus = Abacus())
         abacus->beadFadeRate = -static_cast<float>(abacus->beadAlpha) / 1000.0f;
-    // HOOK: with the erosion element the board dissolves first (state LevelEnd, a picture of the board,
-    // "Dissolve"); until its class exists the level ends at once.
+    if (StartBoardEffect(MQGE_Erosion, MQGS_Dissolve)) {
+        state = MQGameState::LevelEnd;
+        return;
+    }
     FinishLevel();
 }
 
@@ -572,6 +586,28 @@ bool MQEntityGameScene::JewelsInFlight() const {
     return effects.JewelsInFlight();
 }
 
+MQEntityParticleEffect* MQEntityGameScene::BoardEffect(MQGameElement which) const {
+    return dynamic_cast<MQEntityParticleEffect*>(Element(which));
+}
+
+bool MQEntityGameScene::StartBoardEffect(MQGameElement which, MQGameSound sound) {
+    MQEntityParticleEffect* effect = BoardEffect(which);
+    if (effect == nullptr) return false;
+    effect->Reset();
+    if (VXImage* picture = effect->GetPicture()) DrawBoardInto(*picture);
+    effect->SetVisible(true);
+    effect->Start();
+    GetGameType()->PlaySound(sound);
+    return true;
+}
+
+bool MQEntityGameScene::BoardEffectDone(MQGameElement which) {
+    MQEntityParticleEffect* effect = BoardEffect(which);
+    if (effect != nullptr && effect->IsRunning()) return false;
+    if (effect != nullptr) effect->SetVisible(false);
+    return true;
+}
+
 MQEntityAbacus* MQEntityGameScene::Abacus() const {
     return dynamic_cast<MQEntityAbacus*>(Element(MQGE_Abacus));
 }
@@ -608,8 +644,10 @@ void MQEntityGameScene::FlowStep(float elapsedMs) {
         SetStartStep();
         break;
     case MQGameState::LevelEnd:
+        if (BoardEffectDone(MQGE_Erosion)) FinishLevel();
+        break;
     case MQGameState::LevelIntro:
-        // Reached only with the erosion and formation elements, whose classes do not exist yet.
+        if (BoardEffectDone(MQGE_Formation)) state = MQGameState::Playing;
         break;
     case MQGameState::LevelDone:
         if (!JewelsInFlight()) LevelEnd();

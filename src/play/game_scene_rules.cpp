@@ -18,6 +18,8 @@ void MQEntityGameScene::StartLevel(int32_t index) {
     int32_t boardIndex = position < playOrder.size() ? playOrder[position] : levelIndex;
     if (boardIndex < 0 || boardIndex >= static_cast<int32_t>(boards.size())) boardIndex = levelIndex;
     jewelCount = 0;
+    // Nothing of the last level (or the closing door's dust) flies on over the new board.
+    effects.Clear();
     warned = false;
     cursor.ResetToStoneMask();
     rules.StartLevel(boards[static_cast<size_t>(boardIndex)], levelIndex, mode, difficulty);
@@ -28,9 +30,7 @@ void MQEntityGameScene::StartLevel(int32_t index) {
 
     if (VXScreen2D* screen = VXGetScreen()) screen->AddDirtyRect({0, 640, 0, 480}, true);
     if (VXEntity2DGUIElement* banner = Element(MQGE_Completed)) banner->FadeOut(500.0f);
-    // HOOK: the formation effect builds the board here once its element class exists (state LevelIntro,
-    // reset, a picture of the board, start, sound "Formation"); until then the level starts at once.
-    state = MQGameState::Playing;
+    state = StartBoardEffect(MQGE_Formation, MQGS_Formation) ? MQGameState::LevelIntro : MQGameState::Playing;
     RefreshTexts();
 }
 

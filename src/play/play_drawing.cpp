@@ -65,19 +65,15 @@ int32_t Level(float value) {
 
 void MQPlayEffects::DrawBoard(VXScreen2D& screen, const MQPlayEffectResources& res, const MQBoard& board,
                               const MQPlayView& view) const {
-    for (int32_t row = 0; row < kMQBoardRows; ++row) {
-        for (int32_t col = 0; col < kMQBoardCols; ++col) {
-            const MQBoardCell* cell = board.At(row, col);
-            const VXPoint at{view.origin.x + MQBoard::CellPos(col, row).x,
-                             view.origin.y + MQBoard::CellPos(col, row).y};
-            DrawCell(screen, res, cell->kind, cell->up, at.x, at.y);
-            if (cell->kind <= 0 || cell->timer <= 0.0f || view.bottomTimerLength <= 0.0f) continue;
-            DrawGlow(screen, res, cell->timer, view.bottomTimerLength, cell->up, at.x, at.y);
-            // A crumbling down cell takes the up half of its stone with it: that one glows too.
-            if (!cell->up && row > 0 && board.KindAt(row - 1, col) > 0)
-                DrawGlow(screen, res, cell->timer, view.bottomTimerLength, true, at.x, at.y - kMQCellHeight);
-        }
-    }
+    board.ForEachColoured([&](const MQBoardCell& cell, int32_t row, int32_t col, VXPoint at) {
+        at = {view.origin.x + at.x, view.origin.y + at.y};
+        DrawCell(screen, res, cell.kind, cell.up, at.x, at.y);
+        if (cell.timer <= 0.0f || view.bottomTimerLength <= 0.0f) return;
+        DrawGlow(screen, res, cell.timer, view.bottomTimerLength, cell.up, at.x, at.y);
+        // A crumbling down cell takes the up half of its stone with it: that one glows too.
+        if (!cell.up && row > 0 && board.KindAt(row - 1, col) > 0)
+            DrawGlow(screen, res, cell.timer, view.bottomTimerLength, true, at.x, at.y - kMQCellHeight);
+    });
 }
 
 void MQPlayEffects::DrawEffects(VXScreen2D& screen, const MQPlayEffectResources& res,
