@@ -93,8 +93,8 @@ const MQClassEntry kClassTable[] = {
     {"FPSText", &fpsTextPrototype},
     {"button", &buttonPrototype},
     {"togglebutton", &toggleButtonPrototype},
-    // "PFire" and "ListBox" join here.
     {"PFire", &firePrototype},
+    // "ListBox" joins here.
     {"Counter", &counterPrototype},
     {"progressbar", &progressBarPrototype},
     {"VXDialogBox", &dialogBoxPrototype},
@@ -106,7 +106,6 @@ const MQClassEntry kClassTable[] = {
     {"MQGameScene", &gameScenePrototype},
     {"MQLoadingScene", &loadingScenePrototype},
     {"MQCongratsScene", &congratsScenePrototype},
-    // The pools, erosion and formation join here.
     {"MQLavaPool", &lavaPoolPrototype},
     {"MQErosion", &erosionPrototype},
     {"MQFormation", &formationPrototype},
