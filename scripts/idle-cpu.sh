@@ -28,15 +28,22 @@ trap cleanup EXIT
 
 Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb_pid=$!
-sleep 1
+for _ in $(seq 1 40); do
+    DISPLAY="$display" xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.25
+done
+# A display left over from an earlier run answers too, but then this Xvfb has given up.
+kill -0 "$xvfb_pid" 2>/dev/null || { echo "idle-cpu: Xvfb cannot start on $display" >&2; exit 1; }
 
 HOME="$home" DISPLAY="$display" "$binary" --windowed >/dev/null 2>&1 &
 game_pid=$!
 
+window=""
 for _ in $(seq 1 60); do
-    DISPLAY="$display" xdotool search --pid "$game_pid" >/dev/null 2>&1 && break
+    window=$(DISPLAY="$display" xdotool search --pid "$game_pid" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
     sleep 0.5
 done
+[ -n "$window" ] || { echo "idle-cpu: the game opened no window" >&2; exit 1; }
 # The pointer goes off the window, so no tooltip or hover plays during the stretch.
 DISPLAY="$display" xdotool mousemove 0 0 >/dev/null 2>&1 || true
 sleep "$menu_wait"
@@ -44,6 +51,7 @@ sleep "$menu_wait"
 # Fields 14 and 15 of /proc/PID/stat (after the name in parentheses): user and system time in clock ticks.
 cpu_ticks() { sed 's/.*) //' "/proc/$game_pid/stat" | awk '{ print $12 + $13 }'; }
 
+kill -0 "$game_pid" 2>/dev/null || { echo "idle-cpu: the game ended before the measurement" >&2; exit 1; }
 before=$(cpu_ticks)
 sleep "$seconds"
 after=$(cpu_ticks)
