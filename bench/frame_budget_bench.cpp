@@ -22,7 +22,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -34,10 +33,9 @@
 #include "engine/event.h"
 #include "engine/frame.h"
 #include "engine/input.h"
-#include "engine/main_loop.h"
 #include "game/options.h"
-#include "platform/headless/headless_back_end.h"
 #include "play/game_scene.h"
+#include "support/virtual_pump.h"
 
 namespace {
 
@@ -75,6 +73,7 @@ struct Run {
 
 class BenchGame : public MQGame {
 public:
+    // A fixed seed: every run plays and draws the same game.
     explicit BenchGame(Run& run) : MQGame(false), run(run) { VXGetRandom().Seed(1); }
     void ProcessEvents(VXEventQueue& queue) override {
         const double cpuBegin = ThreadCpuMicroseconds();
@@ -97,39 +96,6 @@ private:
     Run& run;
     size_t next = 0;
     int32_t ticks = 0;
-};
-
-// Waiting moves the virtual clock; while loading, a little real time passes too, so the loading thread
-// is not raced by thousands of empty ticks.
-class VirtualPump : public VXMessagePump {
-public:
-    VirtualPump(VXVirtualClock& clock, const MQGame& game) : clock(clock), game(game) {}
-    bool IsMessagePending() override { return false; }
-    bool DispatchPending(int32_t*) override { return true; }
-    void WaitForMessage(uint32_t milliseconds) override {
-        if (!game.loadingDone) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        clock.Advance(milliseconds);
-    }
-    void SleepMilliseconds(uint32_t milliseconds) override { clock.Advance(milliseconds); }
-
-private:
-    VXVirtualClock& clock;
-    const MQGame& game;
-};
-
-class BenchBackEnd : public VXHeadlessBackEnd {
-public:
-    explicit BenchBackEnd(const std::string& settingsDir) : VXHeadlessBackEnd(Options(settingsDir)) {}
-    std::unique_ptr<VXMessagePump> CreateMessagePump(VXGame& game, VXScreen2D&, VXEventQueue&) override {
-        return std::make_unique<VirtualPump>(GetVirtualClock(), static_cast<MQGame&>(game));
-    }
-
-private:
-    static VXHeadlessOptions Options(const std::string& settingsDir) {
-        VXHeadlessOptions options;
-        options.settingsDir = settingsDir; // settings and log stay out of the user's folders
-        return options;
-    }
 };
 
 // ---- steps ----
@@ -284,7 +250,7 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(kDataDir);
     MQGetOptions() = MQOptions();
     {
-        BenchBackEnd backEnd(settingsDir.string());
+        E2EBackEnd backEnd(settingsDir.string());
         VXRunFrame(backEnd, [&run] { return std::make_unique<BenchGame>(run); });
     }
     std::filesystem::current_path(previous);
