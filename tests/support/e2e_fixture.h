@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,14 +13,12 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/class_table.h"
 #include "app/mq_game.h"
 #include "base/globals.h"
 #include "base/log.h"
-#include "engine/main_loop.h"
 #include "engine/timer.h"
 #include "entity/registry.h"
 #include "files/archive_manager.h"
@@ -35,6 +32,7 @@
 #include "resources/resource_cache.h"
 #include "support/memory_files.h"
 #include "support/temp_folder.h"
+#include "support/virtual_pump.h"
 
 using support::TempFolder;
 
@@ -109,38 +107,4 @@ public:
 
 private:
     std::filesystem::path previous;
-};
-
-// Waiting moves the virtual clock; while the loading thread works, a little real time passes too, so the
-// virtual seconds do not race far ahead of it.
-class VirtualPump : public VXMessagePump {
-public:
-    VirtualPump(VXVirtualClock& clock, const MQGame& game) : clock(clock), game(game) {}
-    bool IsMessagePending() override { return false; }
-    bool DispatchPending(int32_t*) override { return true; }
-    void WaitForMessage(uint32_t milliseconds) override {
-        if (!game.loadingDone) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        clock.Advance(milliseconds);
-    }
-    void SleepMilliseconds(uint32_t milliseconds) override { clock.Advance(milliseconds); }
-
-private:
-    VXVirtualClock& clock;
-    const MQGame& game;
-};
-
-// The headless back end with the virtual pump and its settings in the given folder.
-class E2EBackEnd : public VXHeadlessBackEnd {
-public:
-    explicit E2EBackEnd(const std::string& settingsDir) : VXHeadlessBackEnd(MakeOptions(settingsDir)) {}
-    std::unique_ptr<VXMessagePump> CreateMessagePump(VXGame& game, VXScreen2D&, VXEventQueue&) override {
-        return std::make_unique<VirtualPump>(GetVirtualClock(), static_cast<MQGame&>(game));
-    }
-
-private:
-    static VXHeadlessOptions MakeOptions(const std::string& settingsDir) {
-        VXHeadlessOptions options;
-        options.settingsDir = settingsDir;
-        return options;
-    }
 };

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "app/mq_game.h"
+#include "base/random.h"
 #include "engine/file_settings_manager.h"
 #include "engine/frame.h"
 #include "game/web_page.h"
@@ -27,6 +28,8 @@
 #include <stdlib.h> // mkdtemp
 
 namespace {
+
+constexpr uint32_t kHeadlessSeed = 1;
 
 struct Options {
     std::optional<bool> fullScreen; // unset: the game's own setting
@@ -183,16 +186,26 @@ VXGameFactory MakeGameFactory(const Options& options, const std::vector<std::str
                               RunOutcome& outcome) {
     return [&options, &searched, &outcome]() -> std::unique_ptr<VXGame> {
         struct Game : MQGame {
-            Game(std::optional<bool> fullScreen, RunOutcome& outcome)
-                : MQGame(fullScreen), outcome(outcome) {}
+            Game(std::optional<bool> fullScreen, RunOutcome& outcome, bool headless)
+                : MQGame(fullScreen), outcome(outcome), headless(headless) {
+                // The same script must draw the same pictures: no seed from the wall clock.
+                if (headless) VXGetRandom().Seed(kHeadlessSeed);
+            }
+            void ProcessEvents(VXEventQueue& queue) override {
+                // The virtual clock must not run ahead while loading takes real time; so a headless tick
+                // waits for the loading, and what follows comes at the same virtual time in every run.
+                if (headless) WaitForLoading();
+                MQGame::ProcessEvents(queue);
+            }
             void Shutdown() override {
                 outcome.failed = HasFailed();
                 outcome.startupError = GetStartupError();
                 MQGame::Shutdown();
             }
             RunOutcome& outcome;
+            bool headless;
         };
-        auto game = std::make_unique<Game>(options.fullScreen, outcome);
+        auto game = std::make_unique<Game>(options.fullScreen, outcome, options.headless);
         game->SetSearchedFolders(searched);
         return game;
     };
