@@ -60,12 +60,13 @@ void MQEntityFirePool::ComputeRows(int32_t first, int32_t end) {
     const int32_t octaves = MQGetOptions().firePoolOctaves;
     const int32_t columns = fireType->GetWidth();
     end = std::min(end, fireType->GetHeight());
+    noiseRow.resize(static_cast<size_t>(columns));
     for (int32_t row = first; row < end; ++row) {
-        const float ny = static_cast<float>(row) * kRowScale;
-        for (int32_t col = 0; col < columns; ++col) {
-            fireType->At(col, row).heat =
-                MQFractalNoise(static_cast<float>(col) * kColumnScale, ny, time, octaves) * 196.0f + 128.0f;
-        }
+        MQFractalNoiseRow(noiseRow.data(), columns, kColumnScale, static_cast<float>(row) * kRowScale, time,
+                          octaves);
+        MQHeatCell* cells = &fireType->At(0, row);
+        for (int32_t col = 0; col < columns; ++col)
+            cells[col].heat = noiseRow[static_cast<size_t>(col)] * 196.0f + 128.0f;
     }
 }
 

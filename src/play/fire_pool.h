@@ -5,6 +5,7 @@
 // computed in three slices over three updates and the picture is painted after the last slice.
 
 #include <cstdint>
+#include <vector>
 
 #include "play/pool_type.h"
 
@@ -42,6 +43,7 @@ private:
     void ComputeRows(int32_t first, int32_t end);
     void Render();
 
-    float time = 0.0f; // the noise's third coordinate
-    int32_t phase = 0; // 0: nothing computed yet; 1-3: the slice computed last
+    float time = 0.0f;           // the noise's third coordinate
+    int32_t phase = 0;           // 0: nothing computed yet; 1-3: the slice computed last
+    std::vector<float> noiseRow; // one row of noise, kept to spare an allocation per row
 };

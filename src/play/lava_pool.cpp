@@ -20,52 +20,124 @@ constexpr float kRowScale = 0.106818f;
 constexpr int32_t kRefraction = 16;
 constexpr uint32_t kOutside = 50; // red, green and blue of a sample off the screen
 
-struct Rgb {
-    uint32_t r, g, b;
-};
-
-// The screen around (sx, sy), averaged over more pixels the higher the mode: mode 0 the pixel itself,
-// mode 1 the 2 x 2 block from it, mode 2 the 3 x 3 block around it; at the screen's edge, what is on it.
-template <int Mode> Rgb Sample(const VXLockInfo& info, const VXPixelFormat& format, int32_t sx, int32_t sy) {
-    const auto w = static_cast<int32_t>(info.width), h = static_cast<int32_t>(info.height);
-    if (sx < 0 || sy < 0 || sx >= w || sy >= h) return {kOutside, kOutside, kOutside};
-    constexpr int32_t from = Mode == 2 ? -1 : 0, to = Mode == 0 ? 0 : 1;
-    const int32_t left = std::max(sx + from, 0), right = std::min(sx + to, w - 1);
-    const int32_t top = std::max(sy + from, 0), bottom = std::min(sy + to, h - 1);
-    Rgb sum{0, 0, 0};
-    for (int32_t py = top; py <= bottom; ++py) {
-        const auto* row = reinterpret_cast<const uint16_t*>(info.bits + static_cast<size_t>(py) * info.pitch);
-        for (int32_t px = left; px <= right; ++px) {
-            const uint32_t p = row[px];
-            sum.r += format.Red(p);
-            sum.g += format.Green(p);
-            sum.b += format.Blue(p);
-        }
-    }
-    if constexpr (Mode == 0) return sum;
-    const auto count = static_cast<uint32_t>((right - left + 1) * (bottom - top + 1));
-    return {sum.r / count, sum.g / count, sum.b / count};
-}
-
 uint32_t Toward(uint32_t sample, uint32_t colour, int32_t weight) {
     const int32_t s = static_cast<int32_t>(sample);
     return static_cast<uint32_t>(s + (static_cast<int32_t>(colour) - s) * weight / 256);
 }
 
-// Every pool pixel: the scene at its sample point blended toward its colour.
+// The screen's channels summed over the rows [top, bottom] for the columns [left, right].
+void SumColumns(const VXLockInfo& info, const VXPixelFormat& format, int32_t top, int32_t bottom,
+                int32_t left, int32_t right, MQLavaSample* sums) {
+    const auto count = static_cast<size_t>(right - left + 1);
+    std::fill(sums, sums + count, MQLavaSample{});
+    for (int32_t py = top; py <= bottom; ++py) {
+        const auto* row = reinterpret_cast<const uint16_t*>(info.bits + static_cast<size_t>(py) * info.pitch);
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t p = row[static_cast<size_t>(left) + i];
+            sums[i].r += format.Red(p);
+            sums[i].g += format.Green(p);
+            sums[i].b += format.Blue(p);
+        }
+    }
+}
+
+// The screen around each (sx, sy) of one screen row, sx in [left, right] (on the screen), averaged over more
+// pixels the higher the mode: mode 0 the pixel itself, mode 1 the 2 x 2 block from it, mode 2 the 3 x 3
+// block around it; at the screen's edge, what is on it.
 template <int Mode>
-void RenderRows(MQEntityLavaPoolType& lava, const VXLockInfo& info, const VXPixelFormat& format, VXPoint at) {
+void AverageRow(const VXLockInfo& info, const VXPixelFormat& format, int32_t sy, int32_t left, int32_t right,
+                std::vector<MQLavaSample>& columns, MQLavaSample* out) {
+    const auto w = static_cast<int32_t>(info.width), h = static_cast<int32_t>(info.height);
+    constexpr int32_t from = Mode == 2 ? -1 : 0, to = Mode == 0 ? 0 : 1;
+    const int32_t top = std::max(sy + from, 0), bottom = std::min(sy + to, h - 1);
+    const int32_t first = std::max(left + from, 0), last = std::min(right + to, w - 1);
+    columns.resize(static_cast<size_t>(last - first + 1));
+    SumColumns(info, format, top, bottom, first, last, columns.data());
+    if constexpr (Mode == 0) {
+        std::copy(columns.begin(), columns.end(), out);
+        return;
+    }
+    const auto rows = static_cast<uint32_t>(bottom - top + 1);
+    constexpr int32_t full = to - from + 1;
+    for (int32_t sx = left; sx <= right; ++sx) {
+        const int32_t l = std::max(sx + from, 0), r = std::min(sx + to, w - 1);
+        const MQLavaSample* c = &columns[static_cast<size_t>(l - first)];
+        MQLavaSample& o = out[sx - left];
+        // Away from the screen's edge the block is whole: a constant count, so a multiplication.
+        if (rows == full && r - l + 1 == full) {
+            MQLavaSample sum{};
+            for (int32_t i = 0; i < full; ++i) {
+                sum.r += c[i].r;
+                sum.g += c[i].g;
+                sum.b += c[i].b;
+            }
+            constexpr auto count = static_cast<uint32_t>(full * full);
+            o = {sum.r / count, sum.g / count, sum.b / count};
+            continue;
+        }
+        MQLavaSample sum{};
+        for (int32_t i = 0; i <= r - l; ++i) {
+            sum.r += c[i].r;
+            sum.g += c[i].g;
+            sum.b += c[i].b;
+        }
+        const uint32_t count = rows * static_cast<uint32_t>(r - l + 1);
+        o = {sum.r / count, sum.g / count, sum.b / count};
+    }
+}
+
+} // namespace
+
+// Every pool pixel: the scene at its sample point blended toward its colour. Neighbouring pool pixels sample
+// overlapping blocks, so each screen row sampled is averaged once, over the columns sampled on it, first.
+template <int Mode> void MQEntityLavaPool::RenderRows(const VXLockInfo& info, const VXPixelFormat& format) {
+    MQEntityLavaPoolType& lava = *GetLavaType();
+    const auto w = static_cast<int32_t>(info.width), h = static_cast<int32_t>(info.height);
+    const int32_t width = lava.GetWidth(), height = lava.GetHeight();
+    // The column span sampled on each screen row; empty where left > right.
+    spanLeft.assign(static_cast<size_t>(h), w);
+    spanRight.assign(static_cast<size_t>(h), -1);
+    for (int32_t row = 0; row < height; ++row) {
+        const MQLavaPixel* pixels = &lava.At(0, row);
+        for (int32_t col = 0; col < width; ++col) {
+            const MQLavaPixel& p = pixels[col];
+            const int32_t sx = x + col + p.dx + p.shimmer, sy = y + row + p.dy;
+            if (p.tint == 0 || sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+            const auto at = static_cast<size_t>(sy);
+            spanLeft[at] = std::min(spanLeft[at], sx);
+            spanRight[at] = std::max(spanRight[at], sx);
+        }
+    }
+    // Each row's averages start at rowStart[sy] in samples, at its span's left column.
+    rowStart.resize(static_cast<size_t>(h));
+    size_t total = 0;
+    for (size_t sy = 0; sy < static_cast<size_t>(h); ++sy) {
+        rowStart[sy] = total;
+        if (spanLeft[sy] <= spanRight[sy]) total += static_cast<size_t>(spanRight[sy] - spanLeft[sy] + 1);
+    }
+    samples.resize(total);
+    for (int32_t sy = 0; sy < h; ++sy) {
+        const auto at = static_cast<size_t>(sy);
+        if (spanLeft[at] <= spanRight[at])
+            AverageRow<Mode>(info, format, sy, spanLeft[at], spanRight[at], columnSums,
+                             &samples[rowStart[at]]);
+    }
+
     const auto& colours = lava.GetColours();
     VXBitmap& bitmap = lava.GetBitmap();
-    const int32_t width = lava.GetWidth();
-    for (int32_t row = 0; row < lava.GetHeight(); ++row) {
+    for (int32_t row = 0; row < height; ++row) {
         const MQLavaPixel* pixels = &lava.At(0, row);
         uint8_t* out = bitmap.Row(static_cast<uint32_t>(row));
         for (int32_t col = 0; col < width; ++col) {
             const MQLavaPixel& p = pixels[col];
             uint32_t value = 0;
             if (p.tint != 0) {
-                const Rgb s = Sample<Mode>(info, format, at.x + col + p.dx + p.shimmer, at.y + row + p.dy);
+                const int32_t sx = x + col + p.dx + p.shimmer, sy = y + row + p.dy;
+                MQLavaSample s{kOutside, kOutside, kOutside};
+                if (sx >= 0 && sy >= 0 && sx < w && sy < h) {
+                    const auto at = static_cast<size_t>(sy);
+                    s = samples[rowStart[at] + static_cast<size_t>(sx - spanLeft[at])];
+                }
                 const VXBitmapPaletteEntry& c = colours[p.colour];
                 const int32_t weight = 255 - p.tint;
                 value = format.Pack(Toward(s.r, c.red, weight), Toward(s.g, c.green, weight),
@@ -76,8 +148,6 @@ void RenderRows(MQEntityLavaPoolType& lava, const VXLockInfo& info, const VXPixe
         }
     }
 }
-
-} // namespace
 
 MQEntityLavaPoolType::MQEntityLavaPoolType(VXEntityDefinition& definition)
     : MQEntityPoolTypeOf(definition, kPaletteFile) {}
@@ -120,24 +190,30 @@ bool MQEntityLavaPool::Update(float elapsedMs) {
     if (!visible || lava == nullptr) return VXEntity2DGUIElement::Update(elapsedMs);
     lava->LoadResources(false);
     if (!lava->GetCells().empty()) {
-        Relax(elapsedMs);
-        Shade();
+        // A level surface with no ring to lift it relaxes and shades to exactly what it is: skip both.
+        if (!calm || !rings.empty()) {
+            calm = Relax(elapsedMs) && rings.empty();
+            Shade();
+        }
         Shimmer(elapsedMs);
         MoveRings(elapsedMs);
     }
     return VXEntity2DGUIElement::Update(elapsedMs);
 }
 
-void MQEntityLavaPool::Relax(float elapsedMs) {
+bool MQEntityLavaPool::Relax(float elapsedMs) {
     const float step = kRelaxRate * elapsedMs;
+    bool level = true;
     for (MQLavaPixel& p : GetLavaType()->GetCells()) {
         if (p.height > MQEntityLavaPoolType::kRestHeight) {
             p.height = std::max(MQEntityLavaPoolType::kRestHeight, p.height - step);
         } else if (p.height < MQEntityLavaPoolType::kRestHeight) {
             p.height = std::min(MQEntityLavaPoolType::kRestHeight, p.height + step);
         }
+        level = level && p.height == MQEntityLavaPoolType::kRestHeight;
         p.colour = static_cast<uint8_t>(p.height);
     }
+    return level;
 }
 
 // Slopes facing the light from the upper left take the high colours, those turned away the low ones; the
@@ -197,13 +273,14 @@ void MQEntityLavaPool::Shimmer(float elapsedMs) {
 void MQEntityLavaPool::ShimmerRows(int32_t first, int32_t end) {
     MQEntityLavaPoolType& lava = *GetLavaType();
     end = std::min(end, lava.GetHeight());
+    const int32_t width = lava.GetWidth();
+    noiseRow.resize(static_cast<size_t>(width));
     for (int32_t row = first; row < end; ++row) {
         MQLavaPixel* pixels = &lava.At(0, row);
-        const float ny = static_cast<float>(row) * kRowScale;
-        for (int32_t col = 0; col < lava.GetWidth(); ++col) {
-            const float n = MQFractalNoise(static_cast<float>(col) * kColumnScale, ny, lava.time, 1);
-            pixels[col].shimmer = std::abs(static_cast<int32_t>(10.0f * n));
-        }
+        MQFractalNoiseRow(noiseRow.data(), width, kColumnScale, static_cast<float>(row) * kRowScale,
+                          lava.time, 1);
+        for (int32_t col = 0; col < width; ++col)
+            pixels[col].shimmer = std::abs(static_cast<int32_t>(10.0f * noiseRow[static_cast<size_t>(col)]));
     }
 }
 
@@ -269,17 +346,16 @@ void MQEntityLavaPool::Render() {
     VXScreen2D* screen = VXGetScreen();
     VXLockInfo info;
     if (!screen->Lock(&info)) return;
-    MQEntityLavaPoolType& lava = *GetLavaType();
     const VXPixelFormat& format = screen->GetPixelFormat();
     switch (MQGetOptions().lavaSamplingMode) {
     case 0:
-        RenderRows<0>(lava, info, format, {x, y});
+        RenderRows<0>(info, format);
         break;
     case 1:
-        RenderRows<1>(lava, info, format, {x, y});
+        RenderRows<1>(info, format);
         break;
     default:
-        RenderRows<2>(lava, info, format, {x, y});
+        RenderRows<2>(info, format);
         break;
     }
     screen->Unlock();

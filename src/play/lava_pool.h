@@ -4,6 +4,7 @@
 // The surface is lit from the upper left by its slopes and, drawn, lets the scene under it show through,
 // bent by the slopes and, with more detail, shimmering sideways.
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -19,6 +20,11 @@ struct MQLavaPixel {
     float height = 128.0f;  // at rest 128
     uint8_t tint = 128;     // 255 - weight of the colour table against the scene; 0: black
     int32_t shimmer = 0;    // extra sideways offset of the sample
+};
+
+// The screen's red, green and blue around a sample point, summed or averaged.
+struct MQLavaSample {
+    uint32_t r = 0, g = 0, b = 0;
 };
 
 class MQEntityLavaPoolType : public MQEntityPoolTypeOf<MQEntityLavaPool, MQLavaPixel> {
@@ -66,14 +72,23 @@ public:
 
 private:
     void AddRing(float x, float y, float amplitude, float delayMs, float endAngle, float step);
-    void Relax(float elapsedMs);
+    // True when every height is at rest afterwards.
+    bool Relax(float elapsedMs);
     void Shade();
     void Shimmer(float elapsedMs);
     void ShimmerRows(int32_t first, int32_t end);
     void MoveRings(float elapsedMs);
     void Raise(const MQRippleRing& ring);
     void Render();
+    template <int Mode> void RenderRows(const VXLockInfo& info, const VXPixelFormat& format);
 
     std::list<MQRippleRing> rings;
     int32_t phase = 0; // of the shimmer slices at medium detail, as the fire pool's
+    bool calm = false; // every height at rest, relaxed and shaded, and no ring: nothing to relax or shade
+    // Kept between frames to spare allocations: a row of noise, and the screen rows' averaged samples with
+    // the column span sampled on each row and where its averages start.
+    std::vector<float> noiseRow;
+    std::vector<MQLavaSample> samples, columnSums;
+    std::vector<int32_t> spanLeft, spanRight;
+    std::vector<size_t> rowStart;
 };

@@ -1,5 +1,6 @@
 #include "play/noise.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -101,6 +102,65 @@ float MQNoise3(float x, float y, float z) {
         return Lerp(sy, a, b);
     };
     return Lerp(sz, face(az.low, az.fromLow), face(az.high, az.fromHigh));
+}
+
+namespace {
+
+// One octave along a row. Trilinear blending commutes, so the four corners on each x side are blended over
+// y and z first; what is left per pixel is a line in the distance from each side, mixed by the s-curve.
+void AddNoiseRow(float* out, int32_t count, float columnStep, float scale, float y, float z, float weight) {
+    NoiseTables& tables = Tables();
+    const auto& p = tables.permutation;
+    const auto& g = tables.gradients;
+    const Axis ay = AxisOf(y), az = AxisOf(z);
+    const float sy = SCurve(ay.fromLow), sz = SCurve(az.fromLow);
+    // The weights of the y/z corners (low/high y) x (low/high z), and their distances.
+    const std::array<float, 4> cornerWeights{(1.0f - sy) * (1.0f - sz), sy * (1.0f - sz), (1.0f - sy) * sz,
+                                             sy * sz};
+    const std::array<float, 2> ry{ay.fromLow, ay.fromHigh}, rz{az.fromLow, az.fromHigh};
+    const std::array<int32_t, 2> yCorner{ay.low, ay.high}, zCorner{az.low, az.high};
+    // One x side of the cell: value = slope * rx + offset, rx the distance from that side.
+    struct Side {
+        float slope, offset;
+    };
+    auto side = [&](int32_t xCorner) {
+        Side s{0.0f, 0.0f};
+        for (size_t k = 0; k < 4; ++k) {
+            const size_t yi = k & 1, zi = k >> 1;
+            const std::array<float, 3>& gr =
+                g[static_cast<size_t>(p[static_cast<size_t>(xCorner + yCorner[yi])] + zCorner[zi])];
+            s.slope += cornerWeights[k] * gr[0];
+            s.offset += cornerWeights[k] * (gr[1] * ry[yi] + gr[2] * rz[zi]);
+        }
+        return s;
+    };
+    int32_t cell = -1;
+    Side low{}, high{};
+    for (int32_t col = 0; col < count; ++col) {
+        const float t = static_cast<float>(col) * columnStep * scale + kOffset;
+        const auto whole = static_cast<int32_t>(t);
+        if (whole != cell) {
+            cell = whole;
+            low = side(p[static_cast<size_t>(whole & kMask)]);
+            high = side(p[static_cast<size_t>((whole + 1) & kMask)]);
+        }
+        const float fx = t - static_cast<float>(whole);
+        const float a = low.slope * fx + low.offset, b = high.slope * (fx - 1.0f) + high.offset;
+        out[col] += Lerp(SCurve(fx), a, b) / weight;
+    }
+}
+
+} // namespace
+
+void MQFractalNoiseRow(float* out, int32_t count, float columnScale, float y, float z, int32_t octaves) {
+    if (!Tables().seeded) MQSeedNoise();
+    std::fill(out, out + count, 0.0f);
+    float scale = 1.0f, weight = 1.0f;
+    for (int32_t k = 0; k < octaves; ++k) {
+        AddNoiseRow(out, count, columnScale, scale, y * scale, z * scale, weight);
+        scale *= 2.0f;
+        weight *= 1.5f;
+    }
 }
 
 float MQFractalNoise(float x, float y, float z, int32_t octaves) {

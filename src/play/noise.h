@@ -14,3 +14,8 @@ float MQNoise3(float x, float y, float z);
 
 // Octaves of MQNoise3: octave k samples at 2^k times the point and weighs 1 / 1.5^k.
 float MQFractalNoise(float x, float y, float z, int32_t octaves);
+
+// MQFractalNoise(col * columnScale, y, z, octaves) into out[col] for col 0 .. count - 1, equal but for float
+// rounding. The pools ask for whole rows: the y and z lattice work is done once per row and octave, the x
+// corners once per lattice cell, so a pixel costs a few flops.
+void MQFractalNoiseRow(float* out, int32_t count, float columnScale, float y, float z, int32_t octaves);
