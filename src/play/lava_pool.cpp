@@ -26,8 +26,8 @@ uint32_t Toward(uint32_t sample, uint32_t colour, int32_t weight) {
 }
 
 // The screen's channels summed over the rows [top, bottom] for the columns [left, right].
-void SumColumns(const VXLockInfo& info, const VXPixelFormat& format, int32_t top, int32_t bottom,
-                int32_t left, int32_t right, MQLavaSample* sums) {
+void SumColumns(const VXLockInfo& info, const VXPixelFormat format, int32_t top, int32_t bottom, int32_t left,
+                int32_t right, MQLavaSample* sums) {
     const auto count = static_cast<size_t>(right - left + 1);
     std::fill(sums, sums + count, MQLavaSample{});
     for (int32_t py = top; py <= bottom; ++py) {
@@ -90,39 +90,44 @@ void AverageRow(const VXLockInfo& info, const VXPixelFormat& format, int32_t sy,
 
 // Every pool pixel: the scene at its sample point blended toward its colour. Neighbouring pool pixels sample
 // overlapping blocks, so each screen row sampled is averaged once, over the columns sampled on it, first.
-template <int Mode> void MQEntityLavaPool::RenderRows(const VXLockInfo& info, const VXPixelFormat& format) {
+// The format and the corner are copies and the buffers read through local pointers: the stores below could
+// otherwise alias them and have them reloaded for every pixel.
+template <int Mode> void MQEntityLavaPool::RenderRows(const VXLockInfo& info, const VXPixelFormat format) {
     MQEntityLavaPoolType& lava = *GetLavaType();
     const auto w = static_cast<int32_t>(info.width), h = static_cast<int32_t>(info.height);
     const int32_t width = lava.GetWidth(), height = lava.GetHeight();
-    // The column span sampled on each screen row; empty where left > right.
+    const int32_t left = x, top = y;
+    // The column span sampled on each screen row; empty where its left is past its right.
     spanLeft.assign(static_cast<size_t>(h), w);
     spanRight.assign(static_cast<size_t>(h), -1);
+    int32_t* lefts = spanLeft.data();
+    int32_t* rights = spanRight.data();
     for (int32_t row = 0; row < height; ++row) {
         const MQLavaPixel* pixels = &lava.At(0, row);
         for (int32_t col = 0; col < width; ++col) {
             const MQLavaPixel& p = pixels[col];
-            const int32_t sx = x + col + p.dx + p.shimmer, sy = y + row + p.dy;
+            const int32_t sx = left + col + p.dx + p.shimmer, sy = top + row + p.dy;
             if (p.tint == 0 || sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
-            const auto at = static_cast<size_t>(sy);
-            spanLeft[at] = std::min(spanLeft[at], sx);
-            spanRight[at] = std::max(spanRight[at], sx);
+            lefts[sy] = std::min(lefts[sy], sx);
+            rights[sy] = std::max(rights[sy], sx);
         }
     }
-    // Each row's averages start at rowStart[sy] in samples, at its span's left column.
+    // Each screen row's averages start at rowStart[sy] in samples, at its span's left column.
     rowStart.resize(static_cast<size_t>(h));
     size_t total = 0;
     for (size_t sy = 0; sy < static_cast<size_t>(h); ++sy) {
         rowStart[sy] = total;
-        if (spanLeft[sy] <= spanRight[sy]) total += static_cast<size_t>(spanRight[sy] - spanLeft[sy] + 1);
+        if (lefts[sy] <= rights[sy]) total += static_cast<size_t>(rights[sy] - lefts[sy] + 1);
     }
     samples.resize(total);
     for (int32_t sy = 0; sy < h; ++sy) {
-        const auto at = static_cast<size_t>(sy);
-        if (spanLeft[at] <= spanRight[at])
-            AverageRow<Mode>(info, format, sy, spanLeft[at], spanRight[at], columnSums,
-                             &samples[rowStart[at]]);
+        if (lefts[sy] <= rights[sy])
+            AverageRow<Mode>(info, format, sy, lefts[sy], rights[sy], columnSums,
+                             &samples[rowStart[static_cast<size_t>(sy)]]);
     }
 
+    const MQLavaSample* averages = samples.data();
+    const size_t* starts = rowStart.data();
     const auto& colours = lava.GetColours();
     VXBitmap& bitmap = lava.GetBitmap();
     for (int32_t row = 0; row < height; ++row) {
@@ -132,12 +137,10 @@ template <int Mode> void MQEntityLavaPool::RenderRows(const VXLockInfo& info, co
             const MQLavaPixel& p = pixels[col];
             uint32_t value = 0;
             if (p.tint != 0) {
-                const int32_t sx = x + col + p.dx + p.shimmer, sy = y + row + p.dy;
+                const int32_t sx = left + col + p.dx + p.shimmer, sy = top + row + p.dy;
                 MQLavaSample s{kOutside, kOutside, kOutside};
-                if (sx >= 0 && sy >= 0 && sx < w && sy < h) {
-                    const auto at = static_cast<size_t>(sy);
-                    s = samples[rowStart[at] + static_cast<size_t>(sx - spanLeft[at])];
-                }
+                if (sx >= 0 && sy >= 0 && sx < w && sy < h)
+                    s = averages[starts[sy] + static_cast<size_t>(sx - lefts[sy])];
                 const VXBitmapPaletteEntry& c = colours[p.colour];
                 const int32_t weight = 255 - p.tint;
                 value = format.Pack(Toward(s.r, c.red, weight), Toward(s.g, c.green, weight),

@@ -80,7 +80,7 @@ private:
     void MoveRings(float elapsedMs);
     void Raise(const MQRippleRing& ring);
     void Render();
-    template <int Mode> void RenderRows(const VXLockInfo& info, const VXPixelFormat& format);
+    template <int Mode> void RenderRows(const VXLockInfo& info, VXPixelFormat format);
 
     std::list<MQRippleRing> rings;
     int32_t phase = 0; // of the shimmer slices at medium detail, as the fire pool's
