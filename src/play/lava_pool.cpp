@@ -126,6 +126,13 @@ template <int Mode> void MQEntityLavaPool::RenderRows(const VXLockInfo& info, co
                              &samples[rowStart[static_cast<size_t>(sy)]]);
     }
 
+    // Each channel packed into the screen's format by table rather than by variable shifts.
+    std::array<uint16_t, 256> reds{}, greens{}, blues{};
+    for (uint32_t v = 0; v < 256; ++v) {
+        reds[v] = static_cast<uint16_t>(format.Pack(v, 0, 0));
+        greens[v] = static_cast<uint16_t>(format.Pack(0, v, 0));
+        blues[v] = static_cast<uint16_t>(format.Pack(0, 0, v));
+    }
     const MQLavaSample* averages = samples.data();
     const size_t* starts = rowStart.data();
     const auto& colours = lava.GetColours();
@@ -143,8 +150,9 @@ template <int Mode> void MQEntityLavaPool::RenderRows(const VXLockInfo& info, co
                     s = averages[starts[sy] + static_cast<size_t>(sx - lefts[sy])];
                 const VXBitmapPaletteEntry& c = colours[p.colour];
                 const int32_t weight = 255 - p.tint;
-                value = format.Pack(Toward(s.r, c.red, weight), Toward(s.g, c.green, weight),
-                                    Toward(s.b, c.blue, weight));
+                value = static_cast<uint32_t>(reds[Toward(s.r, c.red, weight)] |
+                                              greens[Toward(s.g, c.green, weight)] |
+                                              blues[Toward(s.b, c.blue, weight)]);
             }
             out[2 * col] = static_cast<uint8_t>(value & 0xFFu); // rows hold little-endian pixels
             out[2 * col + 1] = static_cast<uint8_t>(value >> 8);
