@@ -57,4 +57,32 @@ TEST(NoiseTest, OctavesDoubleTheFrequencyAndWeighTwoThirdsEach) {
                                                     MQNoise3(4 * x, 4 * y, 4 * z) / 2.25f);
 }
 
+// A whole row at once agrees with the point-by-point noise, within float rounding: across many lattice
+// cells, on both sides of zero, at every octave count the pools use and beyond.
+TEST(NoiseTest, ARowAgreesWithTheNoiseAtEachOfItsPoints) {
+    VXGetRandom().Seed(3);
+    MQSeedNoise();
+    struct Case {
+        float columnScale, y, z;
+        int32_t octaves;
+    };
+    const Case cases[] = {
+        {0.02841f, 0.0f, 0.0f, 1},     {0.02841f, 6.1f, 0.37f, 1}, {0.02841f, 57 * 0.106818f, 12.9f, 3},
+        {0.02841f, 2.5f, 1000.25f, 5}, {0.37f, -3.3f, 0.999f, 2},  {1.0f, 4.0f, 2.0f, 1},
+        {0.02841f, 8.4f, 3.0f, 0},
+    };
+    constexpr int32_t kColumns = 352;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columnScale << " " << c.y << " " << c.z << " x" << c.octaves);
+        std::array<float, kColumns> row;
+        row.fill(9.0f); // the row is written, not added to
+        MQFractalNoiseRow(row.data(), kColumns, c.columnScale, c.y, c.z, c.octaves);
+        for (int32_t col = 0; col < kColumns; ++col) {
+            const float expected =
+                MQFractalNoise(static_cast<float>(col) * c.columnScale, c.y, c.z, c.octaves);
+            ASSERT_NEAR(row[static_cast<size_t>(col)], expected, 1e-5f) << col;
+        }
+    }
+}
+
 } // namespace

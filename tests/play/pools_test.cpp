@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -283,6 +285,96 @@ TEST_F(LavaPoolTest, SamplingModesAverageWiderAroundThePoint) {
         Type().At(0, 0) = {c.dx, c.dy, 0, 128.0f, 255, 0};
         lava->Draw();
         EXPECT_EQ(screen.GetPixelFormat().Red(Pixel(100, 100)), c.red & ~7u);
+    }
+}
+
+// A calm surface is not relaxed or shaded again; that must look the same as doing it. A block lifted and
+// shaded relaxes to rest with every pixel as a new pool's, stays so, and a ring arriving later still lifts.
+TEST_F(LavaPoolTest, ACalmSurfaceStaysAtRestUntilARingArrives) {
+    MQGetOptions().SetDetail(0); // no shimmer, so whole pixels compare
+    auto atRest = [&] {
+        for (const MQLavaPixel& p : Type().GetCells())
+            if (p.height != 128.0f || p.colour != 128 || p.tint != 128 || p.dx != 0 || p.dy != 0)
+                return false;
+        return true;
+    };
+    for (int32_t row = 4; row <= 9; ++row)
+        for (int32_t col = 4; col <= 9; ++col) Type().At(col, row).height = 240.0f;
+    lava->Update(0.0f);
+    EXPECT_FALSE(atRest());
+    lava->Update(1000.0f);
+    EXPECT_TRUE(atRest()) << "relaxed and shaded back";
+    for (int32_t tick = 0; tick < 3; ++tick) lava->Update(10.0f);
+    EXPECT_TRUE(atRest());
+    // A ring still waiting makes the pool relax and shade again: the same surface.
+    Plant({8.5f, 6.5f, 0.0f, 0.0f, 0.0f, 100.0f}, 5.0f);
+    lava->Update(10.0f);
+    EXPECT_TRUE(atRest());
+    lava->Update(10.0f);
+    EXPECT_GT(Height(8, 6), 220.0f) << "the ring lifts once it moves";
+    lava->Update(0.0f);
+    EXPECT_NE(Type().At(7, 6).tint, 128) << "and the lifted block is shaded";
+}
+
+// Drawing averages each sampled screen row once; every pool pixel must still see exactly the block around
+// its own sample point, clipped at the screen's edges, and 50, 50, 50 off the screen. Checked against the
+// block summed pixel by pixel, with the pool across each corner of the screen.
+TEST_F(LavaPoolTest, EveryPixelSeesTheAverageOfItsOwnBlockUpToTheScreensEdges) {
+    const VXPixelFormat& format = screen.GetPixelFormat();
+    uint32_t state = 12345;
+    auto next = [&](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int32_t>((state >> 8) % n);
+    };
+    std::vector<uint16_t> scene(640 * 480);
+    for (uint16_t& pixel : scene) pixel = static_cast<uint16_t>(next(0x8000));
+    auto at = [&](int32_t px, int32_t py) { return scene[static_cast<size_t>(py * 640 + px)]; };
+    auto average = [&](int32_t mode, int32_t sx, int32_t sy) {
+        std::array<uint32_t, 3> sum{50, 50, 50};
+        if (sx < 0 || sy < 0 || sx >= 640 || sy >= 480) return sum;
+        const int32_t from = mode == 2 ? -1 : 0, to = mode == 0 ? 0 : 1;
+        sum = {0, 0, 0};
+        uint32_t count = 0;
+        for (int32_t py = std::max(sy + from, 0); py <= std::min(sy + to, 479); ++py)
+            for (int32_t px = std::max(sx + from, 0); px <= std::min(sx + to, 639); ++px, ++count) {
+                sum[0] += format.Red(at(px, py));
+                sum[1] += format.Green(at(px, py));
+                sum[2] += format.Blue(at(px, py));
+            }
+        for (uint32_t& channel : sum) channel /= count;
+        return sum;
+    };
+    const auto& colours = Type().GetColours();
+    for (const int32_t mode : {0, 1, 2}) {
+        MQGetOptions().lavaSamplingMode = mode;
+        for (const VXPoint corner :
+             {VXPoint{-4, -3}, VXPoint{612, -3}, VXPoint{-4, 468}, VXPoint{612, 468}}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " at " << corner.x << "," << corner.y);
+            std::copy(scene.begin(), scene.end(), screen.GetSurfacePixels());
+            lava->SetPos(corner);
+            for (MQLavaPixel& p : Type().GetCells())
+                p = {static_cast<int16_t>(next(9) - 4), static_cast<int16_t>(next(9) - 4),
+                     static_cast<uint8_t>(next(256)),   128.0f,
+                     static_cast<uint8_t>(next(256)),   next(4)};
+            lava->Draw();
+            for (int32_t row = 0; row < 16; ++row)
+                for (int32_t col = 0; col < 32; ++col) {
+                    const MQLavaPixel& p = Type().At(col, row);
+                    const auto s = average(mode, corner.x + col + p.dx + p.shimmer, corner.y + row + p.dy);
+                    const VXBitmapPaletteEntry& c = colours[p.colour];
+                    const int32_t weight = 255 - p.tint;
+                    auto toward = [&](uint32_t sample, uint32_t colour) {
+                        const auto v = static_cast<int32_t>(sample);
+                        return static_cast<uint32_t>(v + (static_cast<int32_t>(colour) - v) * weight / 256);
+                    };
+                    const uint32_t drawn =
+                        p.tint == 0
+                            ? 0
+                            : format.Pack(toward(s[0], c.red), toward(s[1], c.green), toward(s[2], c.blue));
+                    const uint8_t* out = Type().GetBitmap().Row(static_cast<uint32_t>(row)) + 2 * col;
+                    ASSERT_EQ(static_cast<uint32_t>(out[0] | (out[1] << 8)), drawn) << col << "," << row;
+                }
+        }
     }
 }
 
