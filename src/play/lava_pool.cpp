@@ -59,30 +59,29 @@ void AverageRow(const VXLockInfo& info, const VXPixelFormat& format, int32_t sy,
     }
     const auto rows = static_cast<uint32_t>(bottom - top + 1);
     constexpr int32_t full = to - from + 1;
+    auto sum = [](const MQLavaSample* c, int32_t n) {
+        MQLavaSample s{};
+        for (int32_t i = 0; i < n; ++i) {
+            s.r += c[i].r;
+            s.g += c[i].g;
+            s.b += c[i].b;
+        }
+        return s;
+    };
     for (int32_t sx = left; sx <= right; ++sx) {
         const int32_t l = std::max(sx + from, 0), r = std::min(sx + to, w - 1);
         const MQLavaSample* c = &columns[static_cast<size_t>(l - first)];
         MQLavaSample& o = out[sx - left];
-        // Away from the screen's edge the block is whole: a constant count, so a multiplication.
+        // Away from the screen's edge the block is whole: a constant count, so the compiler multiplies.
         if (rows == full && r - l + 1 == full) {
-            MQLavaSample sum{};
-            for (int32_t i = 0; i < full; ++i) {
-                sum.r += c[i].r;
-                sum.g += c[i].g;
-                sum.b += c[i].b;
-            }
+            const MQLavaSample s = sum(c, full);
             constexpr auto count = static_cast<uint32_t>(full * full);
-            o = {sum.r / count, sum.g / count, sum.b / count};
-            continue;
+            o = {s.r / count, s.g / count, s.b / count};
+        } else {
+            const MQLavaSample s = sum(c, r - l + 1);
+            const uint32_t count = rows * static_cast<uint32_t>(r - l + 1);
+            o = {s.r / count, s.g / count, s.b / count};
         }
-        MQLavaSample sum{};
-        for (int32_t i = 0; i <= r - l; ++i) {
-            sum.r += c[i].r;
-            sum.g += c[i].g;
-            sum.b += c[i].b;
-        }
-        const uint32_t count = rows * static_cast<uint32_t>(r - l + 1);
-        o = {sum.r / count, sum.g / count, sum.b / count};
     }
 }
 
