@@ -6,6 +6,7 @@
 #   default binary: build/dev/tessarine; default stretch: 10 s. DISPLAY_NUMBER picks the display (95).
 #   MENU_WAIT (seconds, default 20) is how long after the window appears the menu is surely up.
 #   SHOT=file.png keeps a picture of the screen at the end, to see that it was the menu.
+#   DETAIL=0, 1 or 2 starts at that detail level (low, medium, high); unset: the game's default, high.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -35,6 +36,11 @@ done
 # A display left over from an earlier run answers too, but then this Xvfb has given up.
 kill -0 "$xvfb_pid" 2>/dev/null || { echo "idle-cpu: Xvfb cannot start on $display" >&2; exit 1; }
 
+if [ -n "${DETAIL:-}" ]; then
+    mkdir -p "$home/.config/Harrowfen/Tessarine"
+    printf '; VX settings file 1\n\n[HKEY_CURRENT_USER\\\\Software\\\\Harrowfen\\\\Tessarine]\n"Detail"=dword:%08x\n\n; end\n' \
+        "$DETAIL" >"$home/.config/Harrowfen/Tessarine/settings.ini"
+fi
 HOME="$home" DISPLAY="$display" "$binary" --windowed >/dev/null 2>&1 &
 game_pid=$!
 

@@ -127,6 +127,12 @@ bool VXSDLScreen2D::Create(VXScreenSettings* settings, const std::string& newTit
         ReleaseWindow();
         return false;
     }
+    // The game ticks 100 times a second, a display shows about 60 pictures: drawing the window more often
+    // than the display refreshes costs a whole window's redraw for pictures nobody sees.
+    SDL_DisplayMode mode;
+    const int refresh =
+        SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    presentIntervalMs = static_cast<uint32_t>(1000 / refresh) - 1;
     if (!CreateSurface(settings->width, settings->height, settings->pixelFormat.bitsPerPixel)) {
         Log("CreateSDLScreen2D - Unsupported Screen Format %dx%d, %u bits", settings->width, settings->height,
             settings->pixelFormat.bitsPerPixel);
@@ -184,6 +190,8 @@ bool VXSDLScreen2D::Present() {
         return false;
     }
     if (dirtyRegion.count == 0 && !forceRender) return true; // nothing changed: the window keeps its picture
+    // Too soon after the last picture: the dirty region stays, so the next Present shows these changes.
+    if (!forceRender && SDL_GetTicks() - lastRenderMs < presentIntervalMs) return true;
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (shown.size() != pixels) {
         shown.assign(pixels, 0);
@@ -231,6 +239,7 @@ bool VXSDLScreen2D::Present() {
         SDL_RenderCopy(renderer, texture, nullptr, &destination);
     }
     SDL_RenderPresent(renderer);
+    lastRenderMs = SDL_GetTicks();
     ++presentCount;
     ClearDirtyRegion();
     return true;

@@ -48,6 +48,10 @@ public:
     uint32_t GetWindowId() const;
     // How many times Present drew into the window (a Present that changed no pixel does not count).
     uint32_t GetPresentCount() const { return presentCount; }
+    // The least time between two pictures drawn into the window; changes in between wait, kept, for the
+    // next Present. Set at creation from the display's refresh rate; 0 draws every Present.
+    void SetPresentInterval(uint32_t milliseconds) { presentIntervalMs = milliseconds; }
+    uint32_t GetPresentInterval() const { return presentIntervalMs; }
     // Marks everything for redraw and makes the next Present draw the window even if no pixel changed
     // (after a resize or an expose the window has lost its picture).
     bool Clear() override;
@@ -66,4 +70,6 @@ private:
     // moved; comparing against this lets an unchanged picture skip the costly draw into the window.
     std::vector<uint16_t> shown;
     bool forceRender = true; // the window must be drawn at the next Present
+    uint32_t presentIntervalMs = 0;
+    uint32_t lastRenderMs = 0; // SDL_GetTicks of the last picture drawn into the window
 };

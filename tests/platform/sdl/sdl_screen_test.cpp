@@ -50,6 +50,8 @@ protected:
         if (!screen->Create(&settings, "Tessarine test")) {
             GTEST_SKIP() << "no SDL video under the dummy driver: " << SDL_GetError();
         }
+        // Every Present draws, unless a test asks for the display's pace.
+        screen->SetPresentInterval(0);
     }
     void TearDown() override {
         pump.reset();
@@ -164,6 +166,22 @@ TEST_F(SDLScreenTest, DirtyButUnchangedPixelsAreNotDrawnAgain) {
     screen->FillRect(VXRect{0, 10, 0, 10}, VXColour::FromRGBA(255, 0, 0, 255));
     EXPECT_TRUE(screen->Present());
     EXPECT_EQ(screen->GetPresentCount(), before + 1);
+}
+
+// The window is drawn at the display's pace: a change soon after a picture waits, kept, for a later
+// Present instead of being lost.
+TEST_F(SDLScreenTest, ChangesBetweenPicturesWaitForTheNextOne) {
+    screen->SetPresentInterval(40);
+    screen->FillRect(VXRect{0, 10, 0, 10}, VXColour::FromRGBA(255, 255, 255, 255));
+    ASSERT_TRUE(screen->Present());
+    const uint32_t before = screen->GetPresentCount();
+    screen->AddDirtyRect(VXRect{0, 10, 0, 10}, false);
+    screen->FillRect(VXRect{0, 10, 0, 10}, VXColour::FromRGBA(255, 0, 0, 255));
+    EXPECT_TRUE(screen->Present());
+    EXPECT_EQ(screen->GetPresentCount(), before) << "too soon: the picture waits";
+    SDL_Delay(50);
+    EXPECT_TRUE(screen->Present());
+    EXPECT_EQ(screen->GetPresentCount(), before + 1) << "the waiting change is shown";
 }
 
 TEST_F(SDLScreenTest, CursorIsHiddenAndShownOncePerChange) {
