@@ -257,15 +257,25 @@ int32_t VXScreen2D::DrawImageAdditive(int32_t id, int32_t x, int32_t y, int32_t 
 namespace {
 
 // The shared body of the alpha-mapped draws: pixel(d, s, m) for every non-key source pixel, m being the
-// map byte at the source pixel's row and column.
+// map byte at the source pixel's row and column. Maps of shapes (the board's cells, glyphs) are nearly all
+// runs of 0 and 255, so rows are walked by runs: weight 0 leaves d as it is in every one of these draws and
+// is skipped, a run of 255 gets a loop with the weight fixed, and only the edges take a weight per pixel.
 template <typename Pixel>
 void MaskedRows(uint16_t* surface, int32_t surfaceWidth, const VXImage& image, const VXBitmap& map,
                 const VXBlitArea& area, Pixel pixel) {
     ForEachRow(surface, surfaceWidth, image.pixels.data(), image.width, image.height, area, false,
                [&](uint16_t* __restrict d, const uint16_t* __restrict s, size_t n, int32_t row) {
                    const uint8_t* m = map.Row(static_cast<uint32_t>(row)) + area.srcCol;
-                   for (size_t i = 0; i < n; ++i)
-                       if (s[i] != 0) d[i] = pixel(d[i], s[i], static_cast<int32_t>(m[i]));
+                   for (size_t i = 0; i < n;) {
+                       if (m[i] != 255) {
+                           if (m[i] != 0 && s[i] != 0) d[i] = pixel(d[i], s[i], static_cast<int32_t>(m[i]));
+                           ++i;
+                           continue;
+                       }
+                       size_t end = i + 1;
+                       while (end < n && m[end] == 255) ++end;
+                       for (; i < end; ++i) d[i] = s[i] != 0 ? pixel(d[i], s[i], 255) : d[i];
+                   }
                });
 }
 
@@ -280,8 +290,9 @@ int32_t VXScreen2D::DrawImageMasked(int32_t id, int32_t x, int32_t y, int32_t sr
                    srcH, false, area))
         return 0;
     if (area.visible)
-        MaskedRows(surface.data(), width, *image, *alphaMap, area,
-                   [](uint16_t d, uint16_t s, int32_t m) { return vxpixel::Blend(d, s, m); });
+        MaskedRows(surface.data(), width, *image, *alphaMap, area, [](uint16_t d, uint16_t s, int32_t m) {
+            return m == 255 ? vxpixel::BlendFull(d, s) : vxpixel::Blend(d, s, m);
+        });
     Unlock();
     return 1;
 }
