@@ -258,24 +258,31 @@ namespace {
 
 // The shared body of the alpha-mapped draws: pixel(d, s, m) for every non-key source pixel, m being the
 // map byte at the source pixel's row and column. Maps of shapes (the board's cells, glyphs) are nearly all
-// runs of 0 and 255, so rows are walked by runs: weight 0 leaves d as it is in every one of these draws and
-// is skipped, a run of 255 gets a loop with the weight fixed, and only the edges take a weight per pixel.
+// 0 and 255, so the map is read eight bytes at a time: eight 0s leave d as it is in every one of these draws
+// and are skipped, eight 255s get a loop of fixed length and weight the compiler unrolls or vectorises even
+// at -O2, and only the eights that hold an edge go pixel by pixel.
 template <typename Pixel>
 void MaskedRows(uint16_t* surface, int32_t surfaceWidth, const VXImage& image, const VXBitmap& map,
                 const VXBlitArea& area, Pixel pixel) {
     ForEachRow(surface, surfaceWidth, image.pixels.data(), image.width, image.height, area, false,
                [&](uint16_t* __restrict d, const uint16_t* __restrict s, size_t n, int32_t row) {
                    const uint8_t* m = map.Row(static_cast<uint32_t>(row)) + area.srcCol;
-                   for (size_t i = 0; i < n;) {
-                       if (m[i] != 255) {
-                           if (m[i] != 0 && s[i] != 0) d[i] = pixel(d[i], s[i], static_cast<int32_t>(m[i]));
-                           ++i;
+                   const auto any = [&](size_t k) {
+                       if (m[k] != 0 && s[k] != 0) d[k] = pixel(d[k], s[k], static_cast<int32_t>(m[k]));
+                   };
+                   size_t i = 0;
+                   for (; i + 8 <= n; i += 8) {
+                       uint64_t eight;
+                       std::memcpy(&eight, m + i, 8);
+                       if (eight == 0) continue;
+                       if (eight == ~uint64_t{0}) {
+                           for (size_t k = i; k < i + 8; ++k)
+                               d[k] = s[k] != 0 ? pixel(d[k], s[k], 255) : d[k];
                            continue;
                        }
-                       size_t end = i + 1;
-                       while (end < n && m[end] == 255) ++end;
-                       for (; i < end; ++i) d[i] = s[i] != 0 ? pixel(d[i], s[i], 255) : d[i];
+                       for (size_t k = i; k < i + 8; ++k) any(k);
                    }
+                   for (; i < n; ++i) any(i);
                });
 }
 

@@ -229,13 +229,14 @@ TEST_F(ScreenTest, MaskedDrawReadsMapAtSourcePixel) {
     EXPECT_EQ(Pixel(1, 0), 0);
 }
 
-// Rows of runs of 0 and 255 with edge weights between, key pixels inside the runs, a clip that starts and
-// ends inside runs and runs that end at the row's end: every masked draw matches its per-pixel rule.
+// Rows of runs of 0 and 255 with edge weights between, key pixels inside the runs and a clip that starts
+// and ends inside runs: every masked draw matches its per-pixel rule.
 TEST_F(ScreenTest, MaskedDrawsMatchTheirPixelRuleAcrossRuns) {
-    constexpr uint32_t kW = 12, kH = 3;
+    constexpr uint32_t kW = 12, kH = 4;
     const uint8_t weights[kH][kW] = {{0, 0, 255, 255, 255, 128, 255, 255, 0, 17, 255, 255},
                                      {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255},
-                                     {1, 254, 255, 0, 255, 0, 0, 0, 200, 255, 255, 0}};
+                                     {1, 254, 255, 0, 255, 0, 0, 0, 200, 255, 255, 0},
+                                     {255, 0, 0, 0, 0, 0, 0, 0, 0, 90, 255, 255}};
     VXBitmap map = AlphaMap(kW, kH, 0);
     std::vector<uint16_t> pixels(kW * kH);
     for (uint32_t y = 0; y < kH; ++y)
