@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "render/types.h"
 
@@ -96,8 +95,9 @@ inline uint16_t AddScaled(uint32_t d, uint32_t s, int32_t a) {
 // Stamps on a locked 16-bit surface: each touched pixel's channels, widened to 8 bits, become
 // (old * (256 - a) + new * a) >> 8, a in 0..256. Nothing is drawn outside the bounds each stamp needs.
 // The effects put tens of thousands of stamps a tick, so all of it is inline and the 5-5-5 layout fixed
-// (the only one the screen makes): a stamp costs no call and no format decoding. A surface that is not
-// 16-bit takes no stamps.
+// (the only one the screen makes): a stamp costs no call and no format decoding. The ink is taken by value
+// and the pixels written as 16-bit values, so the stores cannot alias the ink and it stays in registers.
+// A surface that is not 16-bit takes no stamps.
 class VXBlendStamps {
 public:
     // A colour at a weight, worked out once for all the pixels of a stamp.
@@ -116,52 +116,49 @@ public:
           height(bits != nullptr ? static_cast<int64_t>(info.height) : 0) {}
 
     // The centre pixel, when 0 < x < width - 1 and 0 < y < height - 1.
-    void Pixel(int32_t x, int32_t y, const Ink& ink) const {
-        if (Inside(x, y, 1)) Put(At(x, y), ink);
+    void Pixel(int32_t x, int32_t y, Ink ink) const {
+        if (Inside(x, y, 1)) Put(Row(y) + x, ink);
     }
     // The centre and its four neighbours, same bounds.
-    void Plus(int32_t x, int32_t y, const Ink& ink) const {
+    void Plus(int32_t x, int32_t y, Ink ink) const {
         if (!Inside(x, y, 1)) return;
-        uint8_t* const centre = At(x, y);
-        Put(centre - pitch, ink);
-        Put(centre - 2, ink);
-        Put(centre, ink);
-        Put(centre + 2, ink);
-        Put(centre + pitch, ink);
+        Put(Row(y - 1) + x, ink);
+        uint16_t* const middle = Row(y);
+        for (int32_t dx = -1; dx <= 1; ++dx) Put(middle + x + dx, ink);
+        Put(Row(y + 1) + x, ink);
     }
     // A plus of arm 2 and the four diagonal neighbours (13 pixels), when 1 < x < width - 2 and
     // 1 < y < height - 2.
-    void Cross(int32_t x, int32_t y, const Ink& ink) const {
+    void Cross(int32_t x, int32_t y, Ink ink) const {
         if (!Inside(x, y, 2)) return;
-        uint8_t* const centre = At(x, y);
-        Put(centre - 2 * pitch, ink);
-        for (uint8_t* at = centre - pitch - 2; at <= centre - pitch + 2; at += 2) Put(at, ink);
-        for (uint8_t* at = centre - 4; at <= centre + 4; at += 2) Put(at, ink);
-        for (uint8_t* at = centre + pitch - 2; at <= centre + pitch + 2; at += 2) Put(at, ink);
-        Put(centre + 2 * pitch, ink);
+        Put(Row(y - 2) + x, ink);
+        for (int32_t dy = -1; dy <= 1; ++dy) {
+            uint16_t* const row = Row(y + dy);
+            const int32_t arm = dy == 0 ? 2 : 1;
+            for (int32_t dx = -arm; dx <= arm; ++dx) Put(row + x + dx, ink);
+        }
+        Put(Row(y + 2) + x, ink);
     }
 
 private:
     bool Inside(int32_t x, int32_t y, int32_t margin) const {
         return x >= margin && y >= margin && x < width - margin && y < height - margin;
     }
-    uint8_t* At(int32_t x, int32_t y) const {
-        return bits + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * 2;
+    uint16_t* Row(int32_t y) const {
+        return reinterpret_cast<uint16_t*>(bits + static_cast<size_t>(y) * pitch);
     }
-    static void Put(uint8_t* at, const Ink& ink) {
-        uint16_t p;
-        std::memcpy(&p, at, 2);
+    static void Put(uint16_t* at, Ink ink) {
+        const uint32_t p = *at;
         // A 5-bit channel widened to 8 bits is c << 3; the blend's >> 8 and the narrowing >> 3 are one >> 11.
-        const auto channel = [&ink](uint32_t c, uint32_t weighted) {
+        const auto channel = [ink](uint32_t c, uint32_t weighted) {
             return (c * 8 * ink.keep + weighted) >> 11;
         };
         const uint32_t r = channel((p >> 10) & 31u, ink.r), g = channel((p >> 5) & 31u, ink.g),
                        b = channel(p & 31u, ink.b);
-        p = static_cast<uint16_t>((r << 10) | (g << 5) | b);
-        std::memcpy(at, &p, 2);
+        *at = static_cast<uint16_t>((r << 10) | (g << 5) | b);
     }
 
     uint8_t* bits;
-    size_t pitch;
+    size_t pitch; // bytes
     int64_t width, height;
 };

@@ -142,7 +142,7 @@ TEST_F(ScreenTest, ModulateRectScalesNonZeroPixelsToTheEdge) {
 }
 
 TEST_F(ScreenTest, StampsBlendTheirShapeInsideTheirBounds) {
-    using Stamp = void (VXBlendStamps::*)(int32_t, int32_t, const VXBlendStamps::Ink&) const;
+    using Stamp = void (VXBlendStamps::*)(int32_t, int32_t, VXBlendStamps::Ink) const;
     const Points pixel = {{0, 0}};
     const Points plus = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     const Points cross = {{0, 0},  {-1, 0}, {1, 0},   {0, -1}, {0, 1},  {-2, 0}, {2, 0},
