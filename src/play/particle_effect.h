@@ -100,16 +100,16 @@ protected:
 
 // A particle's stamp at alpha 128 by its style (0-254): a large blot above 170, one pixel below 86,
 // a small plus between.
-inline void MQStampParticle(const VXLockInfo& info, const VXPixelFormat& format, int32_t x, int32_t y,
-                            int32_t style, MQParticleColour c) {
-    constexpr int32_t kAlpha = 128;
+inline void MQStampParticle(const VXBlendStamps& stamps, int32_t x, int32_t y, int32_t style,
+                            MQParticleColour c) {
+    const VXBlendStamps::Ink ink = VXBlendStamps::MakeInk(128, c.r, c.g, c.b);
     if (style > 170) {
-        BlendCross(info, format, x, y, kAlpha, c.r, c.g, c.b);
-        BlendPlus(info, format, x, y, kAlpha, c.r, c.g, c.b);
+        stamps.Cross(x, y, ink);
+        stamps.Plus(x, y, ink);
     } else if (style < 86) {
-        BlendPixel(info, format, x, y, kAlpha, c.r, c.g, c.b);
+        stamps.Pixel(x, y, ink);
     } else {
-        BlendPlus(info, format, x, y, kAlpha, c.r, c.g, c.b);
+        stamps.Plus(x, y, ink);
     }
 }
 
@@ -143,11 +143,10 @@ void MQEntityParticleEffect::DrawParticles(const Particles& live, Shown shown) {
     VXScreen2D* screen = VXGetScreen();
     VXLockInfo info;
     if (live.empty() || screen == nullptr || !screen->Lock(&info)) return;
-    const VXPixelFormat& format = screen->GetPixelFormat();
+    const VXBlendStamps stamps(info);
     for (const auto& p : live) {
         if (shown(p))
-            MQStampParticle(info, format, static_cast<int32_t>(p.x), static_cast<int32_t>(p.y), p.style,
-                            p.colour);
+            MQStampParticle(stamps, static_cast<int32_t>(p.x), static_cast<int32_t>(p.y), p.style, p.colour);
     }
     screen->Unlock();
 }

@@ -104,14 +104,14 @@ void MQPlayEffects::DrawEffects(VXScreen2D& screen, const MQPlayEffectResources&
                        MapAt(res.gemsAlpha, frame));
     }
     VXLockInfo info;
-    const VXPixelFormat& format = screen.GetPixelFormat();
     if (view.mode == MQPlayMode::Action && !embers.empty() && screen.Lock(&info)) {
         const auto& lava = res.splashColours[1];
+        const VXBlendStamps stamps(info);
         for (const MQEmber& e : embers) {
             const auto& c =
                 lava[static_cast<size_t>(std::clamp(static_cast<int32_t>(e.life * 2.5f), 0, 255))];
-            BlendPixel(info, format, static_cast<int32_t>(e.x), static_cast<int32_t>(e.y),
-                       Level(e.life * 2.6f), c.red, c.green, c.blue);
+            stamps.Pixel(static_cast<int32_t>(e.x), static_cast<int32_t>(e.y),
+                         VXBlendStamps::MakeInk(Level(e.life * 2.6f), c.red, c.green, c.blue));
         }
         screen.Unlock();
     }
@@ -130,25 +130,27 @@ void MQPlayEffects::DrawEffects(VXScreen2D& screen, const MQPlayEffectResources&
     if (view.drawPool) view.drawPool();
     if (!sparks.empty() && screen.Lock(&info)) {
         const auto& colours = res.splashColours[view.mode == MQPlayMode::Action ? 1 : 0];
+        const VXBlendStamps stamps(info);
         for (const MQSpark& s : sparks) {
             const auto& c = colours[static_cast<size_t>(std::clamp(static_cast<int32_t>(s.life), 0, 255))];
-            BlendPlus(info, format, static_cast<int32_t>(s.x), static_cast<int32_t>(s.y), Level(s.life),
-                      c.red, c.green, c.blue);
+            stamps.Plus(static_cast<int32_t>(s.x), static_cast<int32_t>(s.y),
+                        VXBlendStamps::MakeInk(Level(s.life), c.red, c.green, c.blue));
         }
         screen.Unlock();
     }
     // Dust belongs to Action, but its records fade out wherever they are; the frame picks the stamp size.
     if (!dust.empty() && screen.Lock(&info)) {
+        const VXBlendStamps stamps(info);
         for (const MQDust& d : dust) {
             if (d.delay >= 0.0f) continue;
             const auto x = static_cast<int32_t>(d.x), y = static_cast<int32_t>(d.y);
-            const int32_t a = Level(d.alpha);
+            const VXBlendStamps::Ink ink = VXBlendStamps::MakeInk(Level(d.alpha), 150, 130, 110);
             if (d.frame < 1.0f)
-                BlendPixel(info, format, x, y, a, 150, 130, 110);
+                stamps.Pixel(x, y, ink);
             else if (d.frame < 2.0f)
-                BlendPlus(info, format, x, y, a, 150, 130, 110);
+                stamps.Plus(x, y, ink);
             else
-                BlendCross(info, format, x, y, a, 150, 130, 110);
+                stamps.Cross(x, y, ink);
         }
         screen.Unlock();
     }

@@ -257,15 +257,33 @@ int32_t VXScreen2D::DrawImageAdditive(int32_t id, int32_t x, int32_t y, int32_t 
 namespace {
 
 // The shared body of the alpha-mapped draws: pixel(d, s, m) for every non-key source pixel, m being the
-// map byte at the source pixel's row and column.
+// map byte at the source pixel's row and column. Maps of shapes (the board's cells, glyphs) are nearly all
+// 0 and 255, so the map is read eight bytes at a time: eight 0s leave d as it is in every one of these draws
+// and are skipped, eight 255s get a loop of fixed length and weight, and only the eights that hold an edge
+// go pixel by pixel. That fixed loop is vectorised at -O2 too, as long as __restrict holds (so d and s are
+// used directly, not through a capturing helper) and -O3 does not unroll it whole first (the pragma).
 template <typename Pixel>
 void MaskedRows(uint16_t* surface, int32_t surfaceWidth, const VXImage& image, const VXBitmap& map,
                 const VXBlitArea& area, Pixel pixel) {
     ForEachRow(surface, surfaceWidth, image.pixels.data(), image.width, image.height, area, false,
                [&](uint16_t* __restrict d, const uint16_t* __restrict s, size_t n, int32_t row) {
                    const uint8_t* m = map.Row(static_cast<uint32_t>(row)) + area.srcCol;
-                   for (size_t i = 0; i < n; ++i)
-                       if (s[i] != 0) d[i] = pixel(d[i], s[i], static_cast<int32_t>(m[i]));
+                   size_t i = 0;
+                   for (; i + 8 <= n; i += 8) {
+                       uint64_t eight;
+                       std::memcpy(&eight, m + i, 8);
+                       if (eight == 0) continue;
+                       if (eight == ~uint64_t{0}) {
+#pragma GCC unroll 1
+                           for (size_t k = i; k < i + 8; ++k)
+                               d[k] = s[k] != 0 ? pixel(d[k], s[k], 255) : d[k];
+                           continue;
+                       }
+                       for (size_t k = i; k < i + 8; ++k)
+                           if (m[k] != 0 && s[k] != 0) d[k] = pixel(d[k], s[k], static_cast<int32_t>(m[k]));
+                   }
+                   for (; i < n; ++i)
+                       if (m[i] != 0 && s[i] != 0) d[i] = pixel(d[i], s[i], static_cast<int32_t>(m[i]));
                });
 }
 
@@ -280,8 +298,9 @@ int32_t VXScreen2D::DrawImageMasked(int32_t id, int32_t x, int32_t y, int32_t sr
                    srcH, false, area))
         return 0;
     if (area.visible)
-        MaskedRows(surface.data(), width, *image, *alphaMap, area,
-                   [](uint16_t d, uint16_t s, int32_t m) { return vxpixel::Blend(d, s, m); });
+        MaskedRows(surface.data(), width, *image, *alphaMap, area, [](uint16_t d, uint16_t s, int32_t m) {
+            return m == 255 ? vxpixel::BlendFull(d, s) : vxpixel::Blend(d, s, m);
+        });
     Unlock();
     return 1;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "render/blend.h"
 #include "render/image_copy.h"
 #include "support/screen_fixture.h"
 
@@ -226,6 +227,78 @@ TEST_F(ScreenTest, MaskedDrawReadsMapAtSourcePixel) {
     ASSERT_EQ(screen.DrawImageMasked(id, 0, 0, 2, 0, -1, -1, &map), 1);
     EXPECT_EQ(Pixel(0, 0), 0x7BDE); // source column 2
     EXPECT_EQ(Pixel(1, 0), 0);
+}
+
+// Rows of runs of 0 and 255 with edge weights between, key pixels inside the runs and a clip that starts
+// and ends inside runs: every masked draw matches its per-pixel rule.
+TEST_F(ScreenTest, MaskedDrawsMatchTheirPixelRuleAcrossRuns) {
+    constexpr uint32_t kW = 12, kH = 4;
+    const uint8_t weights[kH][kW] = {{0, 0, 255, 255, 255, 128, 255, 255, 0, 17, 255, 255},
+                                     {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255},
+                                     {1, 254, 255, 0, 255, 0, 0, 0, 200, 255, 255, 0},
+                                     {255, 0, 0, 0, 0, 0, 0, 0, 0, 90, 255, 255}};
+    VXBitmap map = AlphaMap(kW, kH, 0);
+    std::vector<uint16_t> pixels(kW * kH);
+    for (uint32_t y = 0; y < kH; ++y)
+        for (uint32_t x = 0; x < kW; ++x) {
+            map.Row(y)[x] = weights[y][x];
+            pixels[y * kW + x] = static_cast<uint16_t>((x * 0x0C63u + y * 0x1111u + 0x0421u) & 0x7FFF);
+        }
+    pixels[3] = 0; // keys inside a run of 255
+    pixels[kW + 7] = 0;
+    const int32_t id = Add(MakeImage(kW, kH, pixels));
+    const auto background = [](int32_t x, int32_t y) {
+        return static_cast<uint16_t>((x * 0x0A5Fu + static_cast<uint32_t>(y) * 0x3C0Fu) & 0x7FFF);
+    };
+    using Draw = std::function<int32_t(VXScreen2D&, const VXBitmap*)>;
+    using Rule = std::function<uint16_t(uint16_t d, uint16_t s, int32_t m)>;
+    const vxpixel::Factors red = vxpixel::FactorsOf(VXColour(0xFFFF4000u));
+    const uint16_t tint = vxpixel::TintPixel(vxpixel::FactorsOf(kGreen));
+    constexpr int32_t kSrcX = 1, kSrcW = 10, kAt = 4;
+    const struct {
+        const char* name;
+        Draw draw;
+        Rule rule;
+    } cases[] = {
+        {"Masked",
+         [&](VXScreen2D& sc, const VXBitmap* m) {
+             return sc.DrawImageMasked(id, kAt, 1, kSrcX, 0, kSrcW, -1, m);
+         },
+         [](uint16_t d, uint16_t s, int32_t m) { return vxpixel::Blend(d, s, m); }},
+        {"MaskedAlpha",
+         [&](VXScreen2D& sc, const VXBitmap* m) {
+             return sc.DrawImageMaskedAlpha(id, kAt, 1, kSrcX, 0, kSrcW, -1, m, 200);
+         },
+         [](uint16_t d, uint16_t s, int32_t m) { return vxpixel::Blend(d, s, (m * 200) >> 8); }},
+        {"MaskedModulated",
+         [&](VXScreen2D& sc, const VXBitmap* m) {
+             return sc.DrawImageMaskedModulated(id, kAt, 1, kSrcX, 0, kSrcW, -1, m, VXColour(0xFFFF4000u));
+         },
+         [&](uint16_t d, uint16_t s, int32_t m) { return vxpixel::Blend(d, vxpixel::Scale(s, red), m); }},
+        {"MaskedTinted",
+         [&](VXScreen2D& sc, const VXBitmap* m) {
+             return sc.DrawImageMaskedTinted(id, kAt, 1, kSrcX, 0, kSrcW, -1, m, kGreen);
+         },
+         [&](uint16_t d, uint16_t s, int32_t m) { return vxpixel::Blend(d, vxpixel::Tint(s, tint), m); }},
+    };
+    for (const auto& c : cases) {
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < kWidth; ++x) SetPixel(x, y, background(x, y));
+        ASSERT_EQ(c.draw(screen, &map), 1) << c.name;
+        int32_t mismatches = 0;
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < kWidth; ++x) {
+                uint16_t expected = background(x, y);
+                const int32_t col = x - kAt + kSrcX, row = y - 1;
+                if (x >= kAt && x < kAt + kSrcW && row >= 0 && row < static_cast<int32_t>(kH)) {
+                    const uint16_t s = pixels[static_cast<size_t>(row) * kW + static_cast<size_t>(col)];
+                    const int32_t m = weights[row][col];
+                    if (s != 0) expected = c.rule(expected, s, m);
+                }
+                mismatches += Pixel(x, y) != expected;
+            }
+        EXPECT_EQ(mismatches, 0) << c.name;
+    }
 }
 
 TEST_F(ScreenTest, FlippedTakesRowsFromTheImageBottom) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -141,43 +142,84 @@ TEST_F(ScreenTest, ModulateRectScalesNonZeroPixelsToTheEdge) {
 }
 
 TEST_F(ScreenTest, StampsBlendTheirShapeInsideTheirBounds) {
+    using Stamp = void (VXBlendStamps::*)(int32_t, int32_t, VXBlendStamps::Ink) const;
+    const Points pixel = {{0, 0}};
+    const Points plus = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    const Points cross = {{0, 0},  {-1, 0}, {1, 0},   {0, -1}, {0, 1},  {-2, 0}, {2, 0},
+                          {0, -2}, {0, 2},  {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    const Points none;
     struct Case {
         const char* name;
-        void (*stamp)(const VXLockInfo&, const VXPixelFormat&, int32_t, int32_t, int32_t, uint32_t, uint32_t,
-                      uint32_t);
+        Stamp stamp;
         int32_t x, y;
-        int32_t count;
+        const Points& shape; // offsets from (x, y)
     };
     const Case cases[] = {
-        {"Pixel", BlendPixel, 5, 5, 1},
-        {"PixelAtEdge", BlendPixel, 0, 5, 0},
-        {"PixelLastInside", BlendPixel, kWidth - 2, kHeight - 2, 1},
-        {"Plus", BlendPlus, 5, 5, 5},
-        {"PlusAtEdge", BlendPlus, 5, kHeight - 1, 0},
-        {"Cross", BlendCross, 5, 5, 13},
-        {"CrossTooClose", BlendCross, 1, 5, 0},
-        {"CrossLastInside", BlendCross, kWidth - 3, kHeight - 3, 13},
+        {"Pixel", &VXBlendStamps::Pixel, 5, 5, pixel},
+        {"PixelAtEdge", &VXBlendStamps::Pixel, 0, 5, none},
+        {"PixelLastInside", &VXBlendStamps::Pixel, kWidth - 2, kHeight - 2, pixel},
+        {"PixelPastRight", &VXBlendStamps::Pixel, kWidth - 1, 5, none},
+        {"Plus", &VXBlendStamps::Plus, 5, 5, plus},
+        {"PlusAtEdge", &VXBlendStamps::Plus, 5, kHeight - 1, none},
+        {"PlusFirstInside", &VXBlendStamps::Plus, 1, 1, plus},
+        {"Cross", &VXBlendStamps::Cross, 5, 5, cross},
+        {"CrossTooClose", &VXBlendStamps::Cross, 1, 5, none},
+        {"CrossLastInside", &VXBlendStamps::Cross, kWidth - 3, kHeight - 3, cross},
+        {"CrossFarOff", &VXBlendStamps::Cross, -40000, 5, none},
     };
     for (const Case& c : cases) {
         FillSurface(0);
         VXLockInfo info;
         ASSERT_TRUE(screen.Lock(&info));
-        c.stamp(info, screen.GetPixelFormat(), c.x, c.y, 256, 255, 255, 255);
+        (VXBlendStamps(info).*c.stamp)(c.x, c.y, VXBlendStamps::MakeInk(256, 255, 255, 255));
         screen.Unlock();
-        EXPECT_EQ(CountChanged(), c.count) << c.name;
-        if (c.count > 0) {
+        Points expected;
+        for (const auto& [dx, dy] : c.shape) expected.insert({c.x + dx, c.y + dy});
+        EXPECT_EQ(Lit(screen), expected) << c.name;
+        if (!expected.empty()) {
             EXPECT_EQ(Pixel(c.x, c.y), 0x7FFF) << c.name;
         }
     }
-    // Half weight: (old * 128 + new * 128) >> 8 on 8-bit channels, packed again.
+    // A surface that is not 16-bit takes nothing.
     FillSurface(0);
     VXLockInfo info;
     ASSERT_TRUE(screen.Lock(&info));
-    BlendPixel(info, screen.GetPixelFormat(), 5, 5, 128, 255, 0, 64);
-    BlendPixel(info, screen.GetPixelFormat(), 6, 5, 0, 255, 255, 255);
+    info.bytesPerPixel = 4;
+    VXBlendStamps(info).Cross(5, 5, VXBlendStamps::MakeInk(256, 255, 255, 255));
     screen.Unlock();
-    EXPECT_EQ(Pixel(5, 5), (15 << 10) | 4); // red 127 -> 15, blue 32 -> 4
-    EXPECT_EQ(Pixel(6, 5), 0);
+    EXPECT_EQ(CountChanged(), 0);
+}
+
+// The stamp rule as first written: 8-bit channels through the pixel format, (old * (256 - a) + new * a) >> 8.
+uint16_t ReferenceStamp(uint16_t old, int32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    const VXPixelFormat f = VXPixelFormat::RGB555();
+    const auto w = static_cast<uint32_t>(std::clamp(a, 0, 256));
+    const auto mix = [w](uint32_t o, uint32_t n) { return (o * (256 - w) + std::min(n, 255u) * w) >> 8; };
+    return static_cast<uint16_t>(f.Pack(mix(f.Red(old), r), mix(f.Green(old), g), mix(f.Blue(old), b)));
+}
+
+TEST_F(ScreenTest, StampMatchesTheEightBitRuleForEveryWeight) {
+    struct Colour {
+        uint32_t r, g, b;
+    };
+    const Colour colours[] = {{0, 0, 0}, {255, 255, 255}, {300, 7, 128}, {1, 254, 31}, {200, 0, 1000}};
+    VXLockInfo info;
+    ASSERT_TRUE(screen.Lock(&info));
+    const VXBlendStamps stamps(info);
+    int32_t mismatches = 0;
+    for (int32_t a = -2; a <= 258; ++a)
+        for (const Colour& c : colours)
+            for (int32_t old = 0; old < 0x8000; old += 0x0123) {
+                SetPixel(5, 5, static_cast<uint16_t>(old));
+                stamps.Pixel(5, 5, VXBlendStamps::MakeInk(a, c.r, c.g, c.b));
+                mismatches += Pixel(5, 5) != ReferenceStamp(static_cast<uint16_t>(old), a, c.r, c.g, c.b);
+            }
+    // Half weight of (255, 0, 64) on black: red 127 -> 15, blue 32 -> 4.
+    SetPixel(5, 5, 0);
+    stamps.Pixel(5, 5, VXBlendStamps::MakeInk(128, 255, 0, 64));
+    screen.Unlock();
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(Pixel(5, 5), (15 << 10) | 4);
 }
 
 // The blend rule as written on masked channel values in place, with a sign-keeping shift.
@@ -197,6 +239,16 @@ TEST(BlendRuleTest, MatchesTheMaskedChannelRuleForEveryWeight) {
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(vxpixel::Blend(0x1234, 0x7FFF, 256), 0x7FFF);
     EXPECT_EQ(vxpixel::Blend(0x1234, 0x7FFF, 0), 0x1234);
+}
+
+TEST(BlendRuleTest, FullCoverIsTheBlendAtWeight255) {
+    int32_t mismatches = 0;
+    for (uint32_t d = 0; d < 0x8000; d += 3)
+        for (uint32_t s = 0; s < 0x8000; s += 0x0107)
+            mismatches += vxpixel::BlendFull(d, s) != vxpixel::Blend(d, s, 255);
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(vxpixel::BlendFull(0x7FFF, 0x7FFF), 0x7FFF);
+    EXPECT_EQ(vxpixel::BlendFull(0, 0x7FFF), 0x7BDE);
 }
 
 } // namespace
