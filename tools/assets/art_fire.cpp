@@ -13,10 +13,6 @@ namespace {
 
 const std::string kArt = "Resources/images/fire/";
 
-const Rgba kBronze = Rgba::Hex(0xB0803C);
-const Rgba kBronzeLight = Rgba::Hex(0xE0B46C);
-const Rgba kBronzeDark = Rgba::Hex(0x4A2E12);
-
 // The flame's heat picture has the flame widget's size (data/level_end/congrats.ent); the bowl's rim
 // lies kRimRow rows above its bottom edge.
 constexpr int kFlameWidth = 64;

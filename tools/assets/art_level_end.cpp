@@ -14,10 +14,6 @@ namespace {
 
 const std::string kArt = "Resources/images/level_end/";
 
-const Rgba kBronze = Rgba::Hex(0xB0803C);
-const Rgba kBronzeLight = Rgba::Hex(0xE0B46C);
-const Rgba kBronzeDark = Rgba::Hex(0x4A2E12);
-const Rgba kTealDeep = Rgba::Hex(0x062A2E);
 const Rgba kIvory = Rgba::Hex(0xF2E6C8);
 
 // The catch-up markers: 20 x 20, on a row 265 pixels wide (see data/level_end/catchup_scene.ent).

@@ -27,10 +27,6 @@ namespace {
 
 const std::string kPlay = "Resources/images/play/";
 
-const Rgba kBronze = Rgba::Hex(0xB0803C);
-const Rgba kBronzeLight = Rgba::Hex(0xE0B46C);
-const Rgba kBronzeDark = Rgba::Hex(0x4A2E12);
-const Rgba kTealDeep = Rgba::Hex(0x062A2E);
 const Rgba kTeal = Rgba::Hex(0x0F4A50);
 const Rgba kIvory = Rgba::Hex(0xF0E2C4);
 const Rgba kStone = Rgba::Hex(0x4A5046);

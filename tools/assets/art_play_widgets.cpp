@@ -12,10 +12,6 @@ namespace {
 
 const std::string kGui = "Resources/images/gui/";
 
-const Rgba kBronze = Rgba::Hex(0xB0803C);
-const Rgba kBronzeLight = Rgba::Hex(0xE0B46C);
-const Rgba kBronzeDark = Rgba::Hex(0x4A2E12);
-const Rgba kTealDeep = Rgba::Hex(0x062A2E);
 const Rgba kTeal = Rgba::Hex(0x0F4A50);
 const Rgba kTealLight = Rgba::Hex(0x2A8A90);
 

@@ -18,9 +18,7 @@ using Layout = MQHighScoresLayout;
 const std::string kScores = "Resources/images/scores/";
 constexpr Rgba kIvory = Rgba::Hex(0xF2E6C8);
 constexpr Rgba kGold = Rgba::Hex(0xE0B870);
-constexpr Rgba kBronze = Rgba::Hex(0xB0803C);
-constexpr Rgba kBronzeLight = Rgba::Hex(0xECC47C);
-constexpr Rgba kBronzeDark = Rgba::Hex(0x4A2E12);
+constexpr Rgba kScoresBronzeLight = Rgba::Hex(0xECC47C);
 constexpr Rgba kShadow{0, 0, 0, 0.6f};
 
 // The table panel; the rows lie inside it.
@@ -44,7 +42,7 @@ Canvas Background(const Face& serif, const Face& sans) {
 
     Recess(bg, 70, 100, 500, 64, 0.85f);
 
-    bg.Bevel(kPanelX, kPanelY, kPanelW, kPanelH, 6, kBronze, kBronzeLight, kBronzeDark, 8.0f);
+    bg.Bevel(kPanelX, kPanelY, kPanelW, kPanelH, 6, kBronze, kScoresBronzeLight, kBronzeDark, 8.0f);
     bg.VerticalGradient(kPanelX + 6, kPanelY + 6, kPanelW - 12, kPanelH - 12, Rgba::Hex(0x0C4044),
                         Rgba::Hex(0x052A2E));
     const struct {

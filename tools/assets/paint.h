@@ -19,6 +19,12 @@ struct Rgba {
     }
 };
 
+// The metal and the deep water every frame, plaque and widget is made of.
+inline constexpr Rgba kBronze = Rgba::Hex(0xB0803C);
+inline constexpr Rgba kBronzeLight = Rgba::Hex(0xE0B46C);
+inline constexpr Rgba kBronzeDark = Rgba::Hex(0x4A2E12);
+inline constexpr Rgba kTealDeep = Rgba::Hex(0x062A2E);
+
 Rgba Mix(const Rgba& a, const Rgba& b, float t);
 Rgba Scale(const Rgba& c, float factor); // brightness, alpha kept
 
