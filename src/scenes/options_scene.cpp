@@ -7,6 +7,7 @@
 #include "game/web_page.h"
 #include "gui/dialog_box.h"
 #include "gui/toggle_button.h"
+#include "play/game_scene.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -100,7 +101,7 @@ bool MQEntityOptionsScene::OnMouseUp(const VXPoint& point, int32_t button) {
             // may copy takes this box's place.
             VXEntityDialogBox* box = GetOwningDialog();
             VXEntity2DScene* host = box != nullptr ? box->GetParentScene() : nullptr;
-            if (host != nullptr && !MQOpenMakerWebPage(*host, Type::kWebPageDialogId)) CloseBox(0);
+            if (host != nullptr && !MQOpenMakerWebPage(*host, MQDLG_WebPage)) CloseBox(0);
         }
     }
     if (changed) {

@@ -22,8 +22,6 @@ public:
     static constexpr const char* kReturnGameButton = "ReturnGameButton";
     static constexpr const char* kCloseButton = "CloseButton";
     static constexpr const char* kWebButton = "WebButton";
-    // A message box for a web page that could not be opened; closing it does nothing.
-    static constexpr int32_t kWebPageDialogId = 9;
 
     explicit MQEntityOptionsSceneType(VXEntityDefinition& definition);
 

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
-constexpr int32_t kEscape = 27;
 constexpr int32_t kBoxId = 42;
 
 class BoxesTest : public ArchiveWorld {
@@ -118,8 +116,8 @@ TEST_F(BoxesTest, HintBoxSwitchesHintsOffOnlyWhenClosedWithTheToggleDown) {
         if (c.pressToggle) ClickOn(box->GetDontShowButton());
         EXPECT_TRUE(results.empty()) << "the toggle does not close the box";
         if (c.finish == Finish::Button) ClickOn(box->GetCloseButton());
-        if (c.finish == Finish::Enter) Key(kEnter);
-        if (c.finish == Finish::Escape) Key(kEscape);
+        if (c.finish == Finish::Enter) Key(kVXKeyEnter);
+        if (c.finish == Finish::Escape) Key(kVXKeyEscape);
         EXPECT_EQ(results, std::vector<int32_t>{c.result});
         EXPECT_EQ(MQGetOptions().showHints, c.showHints);
         EXPECT_EQ(game.saves > savesBefore, c.finish != Finish::Escape);
@@ -158,7 +156,7 @@ TEST_F(BoxesTest, WarningBoxAnswersWithItsButtonsAndTheToggleFlipsShowWarning) {
     ClickOn(dontShow);
     EXPECT_EQ(MQGetOptions().showWarning, 1);
     EXPECT_EQ(game.saves, 2);
-    Key(kEnter);
+    Key(kVXKeyEnter);
     Key('x');
     EXPECT_TRUE(results.empty()) << "only Escape of the keys answers";
 
@@ -178,7 +176,7 @@ TEST_F(BoxesTest, WarningBoxAnswersWithItsButtonsAndTheToggleFlipsShowWarning) {
         if (c.button != nullptr) {
             ClickOn(type->GetElement(c.button));
         } else {
-            Key(kEscape);
+            Key(kVXKeyEscape);
         }
         EXPECT_EQ(results, std::vector<int32_t>{c.result});
     }
@@ -268,8 +266,8 @@ TEST_F(OptionsBoxTest, ClosesWithTheResultOfEachWayOut) {
         {"close", false, Type::kCloseButton, 0, 0},
         {"return to game", true, Type::kReturnGameButton, 0, 0},
         {"end game", true, Type::kEndGameButton, 0, 1},
-        {"enter", true, nullptr, kEnter, 0},
-        {"escape", false, nullptr, kEscape, 0},
+        {"enter", true, nullptr, kVXKeyEnter, 0},
+        {"escape", false, nullptr, kVXKeyEscape, 0},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
