@@ -4,8 +4,13 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +47,32 @@ SDL_Surface* PaintIcon() {
         }
     }
     return icon;
+}
+
+// Milliseconds since the process started (Linux's start time in /proc, on the boot clock); -1 elsewhere.
+long long MillisecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return -1;
+    // The fields after the name in parentheses, which may hold spaces; the start time is field 22.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int n = 3; n <= 22 && fields >> field; ++n) {}
+    timespec now{};
+    const long ticks = sysconf(_SC_CLK_TCK);
+    if (field.empty() || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    const long long startMs = std::strtoll(field.c_str(), nullptr, 10) * 1000 / ticks;
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000 - startMs;
+}
+
+// The time to the first picture is what a player waits through; the wall clock lets a script compare it
+// with its own start.
+void LogFirstPicture() {
+    const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    Log("First picture on screen at %lld ms wall clock, %lld ms after the process started",
+        static_cast<long long>(wallMs), MillisecondsSinceProcessStart());
 }
 
 } // namespace
@@ -240,7 +271,7 @@ bool VXSDLScreen2D::Present() {
     }
     SDL_RenderPresent(renderer);
     lastRenderMs = SDL_GetTicks();
-    ++presentCount;
+    if (++presentCount == 1) LogFirstPicture();
     ClearDirtyRegion();
     return true;
 }
