@@ -141,7 +141,14 @@ bool MQEntityGameSceneType::PlayDrip(int32_t index) {
 // ---- tick ----
 
 bool MQEntityGameScene::Update(float elapsedMs) {
-    if (VXScreen2D* screen = VXGetScreen()) screen->AddDirtyRect({0, 640, 0, 480}, true);
+    // The play field is the scene's own drawing and changes under a still pointer, so every state that
+    // shows it is drawn whole. The menu shows only elements, which mark what they change: drawn whole
+    // when it appears, it is left alone while it stays.
+    const bool menuShownBefore = menuShown;
+    menuShown = state == MQGameState::Menu;
+    if (!(menuShown && menuShownBefore)) {
+        if (VXScreen2D* screen = VXGetScreen()) screen->AddDirtyRect({0, 640, 0, 480}, true);
+    }
     MQEntityGameSceneType* gameType = GetGameType();
     if (!modal) {
         gameType->LoadResources(false);

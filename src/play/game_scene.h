@@ -326,6 +326,7 @@ private:
     MQDifficulty difficulty = MQDifficulty::Medium;
     MQGameState state = MQGameState::Finished;
     MQGameState savedState = MQGameState::Playing; // restored when the pause ends
+    bool menuShown = false; // the last tick showed the menu, so it has been drawn whole since it appeared
     uint32_t shownScore = 0;
     uint32_t jewelCount = 0;
     MQPiece cursor{7, 6};
