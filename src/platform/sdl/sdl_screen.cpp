@@ -300,9 +300,12 @@ bool VXSDLScreen2D::DrawAreas(const VXWindowMapping& mapping, SDL_Surface* targe
 
 bool VXSDLScreen2D::Present() {
     if (lockCount > 0 || !created || window == nullptr || source == nullptr || surface.empty()) return false;
+    const bool withheld = pictureWithheld;
+    pictureWithheld = false;
     if (dirtyRegion.count == 0 && !forceRender) return true; // nothing changed: the window keeps its picture
-    // Too soon after the last picture: the dirty region stays, so the next Present shows these changes.
-    if (!forceRender && SDL_GetTicks() - lastRenderMs < presentIntervalMs) return true;
+    // Too soon after the last picture, or not drawn for that reason: the dirty region stays, so the next
+    // Present shows these changes.
+    if (withheld || (!forceRender && SDL_GetTicks() - lastRenderMs < presentIntervalMs)) return true;
     // Asked for each time: SDL makes a new one when the window's size changed.
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (target == nullptr) return false;
@@ -335,6 +338,11 @@ bool VXSDLScreen2D::Present() {
     lastRenderMs = SDL_GetTicks();
     if (++presentCount == 1) LogFirstPicture();
     return true;
+}
+
+bool VXSDLScreen2D::IsPictureDue() {
+    pictureWithheld = !forceRender && SDL_GetTicks() - lastRenderMs < presentIntervalMs;
+    return !pictureWithheld;
 }
 
 bool VXSDLScreen2D::Clear() {

@@ -56,6 +56,9 @@ public:
     // Marks everything for redraw and makes the next Present draw the window even if no pixel changed
     // (after a resize or an expose the window has lost its picture).
     bool Clear() override;
+    // False while the last picture is too recent; the Present after a false answer then shows nothing,
+    // since the caller may have skipped drawing into the cleared dirty rectangles.
+    bool IsPictureDue() override;
 
 private:
     void ReleaseWindow();
@@ -81,5 +84,6 @@ private:
     std::vector<uint16_t> shown;
     bool forceRender = true; // the window must be drawn at the next Present
     uint32_t presentIntervalMs = 0;
-    uint32_t lastRenderMs = 0; // SDL_GetTicks of the last picture drawn into the window
+    uint32_t lastRenderMs = 0;    // SDL_GetTicks of the last picture drawn into the window
+    bool pictureWithheld = false; // IsPictureDue said no; the next Present waits
 };
