@@ -141,12 +141,14 @@ bool MQEntityGameSceneType::PlayDrip(int32_t index) {
 // ---- tick ----
 
 bool MQEntityGameScene::Update(float elapsedMs) {
-    // The play field is the scene's own drawing and changes under a still pointer, so every state that
-    // shows it is drawn whole. The menu shows only elements, which mark what they change: drawn whole
-    // when it appears, it is left alone while it stays.
-    const bool menuShownBefore = menuShown;
-    menuShown = state == MQGameState::Menu;
-    if (!(menuShown && menuShownBefore)) {
+    // The play field is the scene's own drawing and changes under a still pointer, so it is drawn whole
+    // while it moves. The menu shows only elements, which mark what they change, and under a box the
+    // Puzzle field stands still (the Action pool burns on): drawn whole when they appear, they are left
+    // alone while they stay.
+    const bool stillBefore = stillShown && state == stillState;
+    stillState = state;
+    stillShown = state == MQGameState::Menu || (modal && mode != MQPlayMode::Action);
+    if (!(stillShown && stillBefore)) {
         if (VXScreen2D* screen = VXGetScreen()) screen->AddDirtyRect({0, 640, 0, 480}, true);
     }
     MQEntityGameSceneType* gameType = GetGameType();
