@@ -232,6 +232,26 @@ TEST_F(SDLScreenTest, ChangesBetweenPicturesWaitForTheNextOne) {
     EXPECT_EQ(screen->GetPresentCount(), before + 1) << "the waiting change is shown";
 }
 
+// A caller told that no picture is due may leave the cleared dirty rectangles undrawn: the Present after
+// that answer shows nothing, even when its time has come, and the next drawn tick shows the changes.
+TEST_F(SDLScreenTest, APictureNotDueIsNeverShownHalfDrawn) {
+    screen->SetPresentInterval(40);
+    screen->FillRect(VXRect{0, 10, 0, 10}, VXColour::FromRGBA(255, 255, 255, 255));
+    ASSERT_TRUE(screen->Present());
+    const uint32_t before = screen->GetPresentCount();
+    EXPECT_FALSE(screen->IsPictureDue());
+    screen->AddDirtyRect(VXRect{0, 10, 0, 10}, true); // cleared; its drawing was left for later
+    SDL_Delay(50);
+    EXPECT_TRUE(screen->Present());
+    EXPECT_EQ(screen->GetPresentCount(), before) << "the cleared rectangle waits for its drawing";
+    EXPECT_TRUE(SameColour(WindowPixel(5, 5), 0xFFFFFFu));
+    ASSERT_TRUE(screen->IsPictureDue());
+    screen->FillRect(VXRect{0, 10, 0, 10}, VXColour::FromRGBA(248, 0, 0, 255));
+    EXPECT_TRUE(screen->Present());
+    EXPECT_EQ(screen->GetPresentCount(), before + 1);
+    EXPECT_TRUE(SameColour(WindowPixel(5, 5), 0xF80000u));
+}
+
 TEST_F(SDLScreenTest, CursorIsHiddenAndShownOncePerChange) {
     screen->ShowCursor(false);
     screen->ShowCursor(false);
