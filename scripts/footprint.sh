@@ -55,10 +55,14 @@ started_ms=$(($(date +%s%N) / 1000000))
 HOME="$home" DISPLAY="$display" "$binary" --windowed >/dev/null 2>&1 &
 game_pid=$!
 
-# The screen logs the wall-clock time of its first picture; from here that is the time to the first frame.
+# The screen logs when its first picture was shown: after its own process start (what a player waits
+# through) and on the wall clock, which also counts the time this script took to start it.
 first_ms=""
+own_ms=""
 for _ in $(seq 1 200); do
     first_ms=$(sed -n 's/^First picture on screen at \([0-9]*\) ms.*/\1/p' "$log" 2>/dev/null | head -n 1) || true
+    own_ms=$(sed -n 's/^First picture on screen.*, \([0-9-]*\) ms after the process started.*/\1/p' "$log" \
+        2>/dev/null | head -n 1) || true
     [ -n "$first_ms" ] && break
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its first picture"
     sleep 0.1
@@ -102,9 +106,9 @@ shot board
 private_kb=$(awk '/^Private_(Clean|Dirty):/ { kb += $2 } END { print kb }' "/proc/$game_pid/smaps_rollup")
 rss_kb=$(awk '/^Rss:/ { print $2 }' "/proc/$game_pid/smaps_rollup")
 
-awk -v f=$((first_ms - started_ms)) -v m="$menu_cpu" -v b="$board_cpu" -v p="$private_kb" -v r="$rss_kb" \
+awk -v o="$own_ms" -v f=$((first_ms - started_ms)) -v m="$menu_cpu" -v b="$board_cpu" -v p="$private_kb" -v r="$rss_kb" \
     -v s="$seconds" 'BEGIN {
-        printf "first frame:            %5d ms after start        (goal: under 300 ms)\n", f
+        printf "first frame:            %5d ms after the process started (%d ms after this script started it) (goal: under 300 ms)\n", o, f
         printf "idle menu CPU:          %5.1f %% of a core over %d s (goal: under 3 %%)\n", m, s
         printf "untouched board CPU:    %5.1f %% of a core over %d s (goal: what its animations need)\n", b, s
         printf "private memory in play: %5.1f MB (resident %.1f MB) (goal: under 32 MB)\n", p / 1024, r / 1024
