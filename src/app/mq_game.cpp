@@ -204,8 +204,9 @@ void MQGame::ProcessEvents(VXEventQueue& queue) {
         if (!TransitionStep()) {
             scene->Update(tickTime);
             if (inactive) return;
-            // The scene that asked to leave may be gone by the next tick; its picture is not needed.
-            if (!switchPending) {
+            // The scene that asked to leave may be gone by the next tick; its picture is not needed. Nor
+            // is a picture the window would not show yet: the dirty region waits for the next one.
+            if (!switchPending && screen->IsPictureDue()) {
                 if (VXEntity2DScene* current = GetScene()) current->Draw();
             }
         }

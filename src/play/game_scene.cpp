@@ -141,7 +141,16 @@ bool MQEntityGameSceneType::PlayDrip(int32_t index) {
 // ---- tick ----
 
 bool MQEntityGameScene::Update(float elapsedMs) {
-    if (VXScreen2D* screen = VXGetScreen()) screen->AddDirtyRect({0, 640, 0, 480}, true);
+    // The play field is the scene's own drawing and changes under a still pointer, so it is drawn whole
+    // while it moves. The menu shows only elements, which mark what they change, and under a box the
+    // Puzzle field stands still (the Action pool burns on): drawn whole when they appear, they are left
+    // alone while they stay.
+    const bool stillBefore = stillShown && state == stillState;
+    stillState = state;
+    stillShown = state == MQGameState::Menu || (modal && mode != MQPlayMode::Action);
+    if (!(stillShown && stillBefore)) {
+        if (VXScreen2D* screen = VXGetScreen()) screen->AddDirtyRect({0, 640, 0, 480}, true);
+    }
     MQEntityGameSceneType* gameType = GetGameType();
     if (!modal) {
         gameType->LoadResources(false);

@@ -326,6 +326,8 @@ private:
     MQDifficulty difficulty = MQDifficulty::Medium;
     MQGameState state = MQGameState::Finished;
     MQGameState savedState = MQGameState::Playing; // restored when the pause ends
+    bool stillShown = false; // the last tick showed a still menu or box, drawn whole since it appeared
+    MQGameState stillState = MQGameState::Finished; // the state of that tick: a new state is drawn whole
     uint32_t shownScore = 0;
     uint32_t jewelCount = 0;
     MQPiece cursor{7, 6};

@@ -261,7 +261,9 @@ void MQEntityLavaPool::Shimmer(float elapsedMs) {
     lava.time += elapsedMs / 1500.0f;
     const int32_t rows = lava.GetHeight();
     if (detail >= 2) {
-        ShimmerRows(0, rows);
+        // Every row follows the time alone, so they are worked out when a picture is drawn: the game
+        // ticks more often than the window shows pictures.
+        shimmerDue = true;
         return;
     }
     switch (phase) {
@@ -347,6 +349,8 @@ bool MQEntityLavaPool::Draw() {
     VXScreen2D* screen = VXGetScreen();
     MQEntityLavaPoolType* lava = GetLavaType();
     if (screen == nullptr || lava == nullptr || lava->GetCells().empty()) return true;
+    if (shimmerDue) ShimmerRows(0, lava->GetHeight());
+    shimmerDue = false;
     Render();
     DrawBitmap(false);
     return true;

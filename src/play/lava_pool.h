@@ -83,7 +83,8 @@ private:
     template <int Mode> void RenderRows(const VXLockInfo& info, VXPixelFormat format);
 
     std::list<MQRippleRing> rings;
-    int32_t phase = 0; // of the shimmer slices at medium detail, as the fire pool's
+    int32_t phase = 0;       // of the shimmer slices at medium detail, as the fire pool's
+    bool shimmerDue = false; // high detail: the time moved since the rows' shimmer was worked out
     bool calm = false; // every height at rest, relaxed and shaded, and no ring: nothing to relax or shade
     // Kept between frames to spare allocations: a row of noise, and the screen rows' averaged samples with
     // the column span sampled on each row and where its averages start.

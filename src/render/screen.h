@@ -192,6 +192,9 @@ public:
     virtual int32_t FillRect(const VXRect& rect, VXColour colour);
     // 56
     virtual int32_t DrawBevel(const VXRect& rect, VXColour fill, VXColour light, VXColour dark);
+    // Whether the next Present will show a picture; when not, a caller may leave the drawing for a later
+    // tick (the dirty region keeps what changed). A memory screen shows every Present.
+    virtual bool IsPictureDue() { return true; }
 
     bool IsDirtyTracking() const { return dirtyTracking; }
     // The image record for id, or null; the table keeps ownership.

@@ -1,8 +1,11 @@
+#include <algorithm>
+
 #include "engine/event.h"
 #include "files/buffer.h"
 #include "game/web_page.h"
 #include "gui/dialog_box.h"
 #include "gui/element.h"
+#include "platform/headless/memory_screen.h"
 #include "play/board_file.h"
 #include "support/play_scene_fixture.h"
 #include "support/scoped_log.h"
@@ -266,6 +269,42 @@ TEST_F(FlowTest, EndGameQuestionReturnsToTheMenuOnlyOnYes) {
             EXPECT_EQ(scene->GetLevelIndex(), 0);
             EXPECT_FALSE(scene->Element(MQGE_EndGameBtn)->IsVisible());
         }
+    }
+}
+
+// The play field is the scene's own drawing, so it is drawn whole while it can move; a still menu, and the
+// Puzzle field under a box, are drawn whole when they appear and then left to what their elements mark.
+TEST_F(FlowTest, OnlyAMovingFieldOrANewStateIsDrawnWhole) {
+    VXMemoryScreen2D screen;
+    VXScopedGlobal<VXScreen2D> screenInstalled{&screen};
+    VXScreenSettings settings;
+    ASSERT_TRUE(screen.Create(&settings, "flow"));
+    const auto wholeAfterTick = [&] {
+        screen.ClearDirtyRegion();
+        Tick();
+        const VXDirtyRegion& region = screen.GetDirtyRegion();
+        return std::any_of(region.rects, region.rects + region.count, [](const VXRect& rect) {
+            return rect == VXRect{0, 640, 0, 480};
+        });
+    };
+    StartWithHighScores(false);
+    ReachMenu();
+    EXPECT_TRUE(wholeAfterTick()) << "the menu's first whole tick";
+    EXPECT_FALSE(wholeAfterTick()) << "a still menu";
+    EXPECT_FALSE(wholeAfterTick());
+
+    for (MQPlayMode mode : {MQPlayMode::Puzzle, MQPlayMode::Action}) {
+        SCOPED_TRACE(mode == MQPlayMode::Puzzle ? "Puzzle" : "Action");
+        Play({QuietBoard(), QuietBoard()}, mode, 0);
+        EXPECT_TRUE(wholeAfterTick());
+        EXPECT_TRUE(wholeAfterTick()) << "a game in play";
+        scene->Element(MQGE_EndGameBtn)->SetVisible(true);
+        PressAt(MQGE_EndGameBtn, true);
+        ASSERT_NE(TopDialog(), nullptr);
+        EXPECT_TRUE(wholeAfterTick()) << "the box appears";
+        EXPECT_EQ(wholeAfterTick(), mode == MQPlayMode::Action) << "under the box";
+        TopDialog()->Close(VXEntityMessageBox::kResultNo);
+        EXPECT_TRUE(wholeAfterTick()) << "the box is gone";
     }
 }
 

@@ -140,13 +140,6 @@ bool VXSDLEventPump::HandleEvent(const SDL_Event& event) {
         }
         break;
     }
-    case SDL_RENDER_DEVICE_RESET:
-        screen.RecreateTexture();
-        screen.Clear();
-        break;
-    case SDL_RENDER_TARGETS_RESET:
-        screen.Clear();
-        break;
     case SDL_AUDIODEVICEREMOVED:
         if (sound != nullptr && event.adevice.iscapture == 0)
             sound->OnAudioDeviceRemoved(event.adevice.which);

@@ -4,8 +4,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +50,32 @@ SDL_Surface* PaintIcon() {
     return icon;
 }
 
+// Milliseconds since the process started (Linux's start time in /proc, on the boot clock); -1 elsewhere.
+long long MillisecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return -1;
+    // The fields after the name in parentheses, which may hold spaces; the start time is field 22.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int n = 3; n <= 22 && fields >> field; ++n) {}
+    timespec now{};
+    const long ticks = sysconf(_SC_CLK_TCK);
+    if (field.empty() || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    const long long startMs = std::strtoll(field.c_str(), nullptr, 10) * 1000 / ticks;
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000 - startMs;
+}
+
+// The time to the first picture is what a player waits through; the wall clock lets a script compare it
+// with its own start.
+void LogFirstPicture() {
+    const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    Log("First picture on screen at %lld ms wall clock, %lld ms after the process started",
+        static_cast<long long>(wallMs), MillisecondsSinceProcessStart());
+}
+
 } // namespace
 
 VXSDLScreen2D::VXSDLScreen2D(VXGame* game) : VXScreen2D(game) {}
@@ -55,11 +87,11 @@ VXSDLScreen2D::~VXSDLScreen2D() {
 }
 
 void VXSDLScreen2D::ReleaseWindow() {
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (frame != nullptr) SDL_FreeSurface(frame);
+    if (source != nullptr) SDL_FreeSurface(source);
     if (window != nullptr) SDL_DestroyWindow(window);
-    texture = nullptr;
-    renderer = nullptr;
+    frame = nullptr;
+    source = nullptr;
     window = nullptr;
 }
 
@@ -80,6 +112,8 @@ bool VXSDLScreen2D::Create(VXScreenSettings* settings, const std::string& newTit
     if (!videoStarted) {
         // The game minimises and restores itself; SDL must not do it behind its back on focus loss.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // The window surface goes straight to the window system; through a texture SDL would load GL for it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Log("CreateSDLScreen2D - Failed Creating Window: %s", SDL_GetError());
             return false;
@@ -121,12 +155,6 @@ bool VXSDLScreen2D::Create(VXScreenSettings* settings, const std::string& newTit
         SDL_FreeSurface(icon);
     }
 
-    renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer == nullptr) {
-        Log("CreateSDLScreen2D - Failed Creating Renderer: %s", SDL_GetError());
-        ReleaseWindow();
-        return false;
-    }
     // The game ticks 100 times a second, a display shows about 60 pictures: drawing the window more often
     // than the display refreshes costs a whole window's redraw for pictures nobody sees.
     SDL_DisplayMode mode;
@@ -139,14 +167,15 @@ bool VXSDLScreen2D::Create(VXScreenSettings* settings, const std::string& newTit
         ReleaseWindow();
         return false;
     }
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (texture == nullptr) {
-        Log("CreateSDLScreen2D - Failed Creating Texture: %s", SDL_GetError());
+    source = SDL_CreateRGBSurfaceWithFormatFrom(surface.data(), width, height, 16,
+                                                static_cast<int>(GetSurfacePitch()), SDL_PIXELFORMAT_RGB555);
+    if (source == nullptr) {
+        Log("CreateSDLScreen2D - Failed Creating Surface: %s", SDL_GetError());
         ReleaseSurface();
         ReleaseWindow();
         return false;
     }
-    Trace("CreateSDLScreen2D - Created Texture");
+    Trace("CreateSDLScreen2D - Created Surface");
     SDL_ShowWindow(window);
     Trace("CreateSDLScreen2D - Showed Window");
 
@@ -165,16 +194,12 @@ int32_t VXSDLScreen2D::Destroy() {
     return 1;
 }
 
-void VXSDLScreen2D::RecreateTexture() {
-    if (renderer == nullptr || width <= 0 || height <= 0) return;
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING, width, height);
-}
-
 VXWindowMapping VXSDLScreen2D::GetMapping() const {
     int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
-    if (renderer != nullptr) SDL_GetRendererOutputSize(renderer, &drawableWidth, &drawableHeight);
-    if (window != nullptr) SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    if (window != nullptr) {
+        SDL_GetWindowSizeInPixels(window, &drawableWidth, &drawableHeight);
+        SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    }
     return VXComputeWindowMapping(drawableWidth, drawableHeight, windowWidth, windowHeight,
                                   fullScreen ? VXWindowMode::FullScreen : VXWindowMode::Windowed,
                                   width > 0 ? width : 640, height > 0 ? height : 480);
@@ -184,65 +209,140 @@ VXPoint VXSDLScreen2D::WindowToScreen(const VXPoint& windowPoint) const {
     return VXWindowToScreen(GetMapping(), windowPoint);
 }
 
-bool VXSDLScreen2D::Present() {
-    if (lockCount > 0 || !created || window == nullptr || renderer == nullptr || texture == nullptr ||
-        surface.empty()) {
-        return false;
+void VXSDLScreen2D::FindChangedAreas() {
+    presentedAreas.clear();
+    if (forceRender) {
+        std::memcpy(shown.data(), surface.data(), shown.size() * sizeof(uint16_t));
+        presentedAreas.push_back(VXRect{0, width, 0, height});
+        return;
     }
+    for (int32_t i = 0; i < dirtyRegion.count; ++i) {
+        const VXRect& dirty = dirtyRegion.rects[i];
+        const int32_t left = std::max(dirty.left, 0);
+        const int32_t right = std::min(dirty.right, width);
+        const int32_t bottom = std::min(dirty.bottom, height);
+        if (right <= left) continue;
+        const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(uint16_t);
+        // The scene marks the cursor's box on every tick and redraws it unchanged, so most dirty rows
+        // are the same as shown; only the runs that differ go to the window.
+        int32_t runTop = -1;
+        for (int32_t y = std::max(dirty.top, 0); y <= bottom; ++y) {
+            bool differs = false;
+            if (y < bottom) {
+                const size_t at =
+                    static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(left);
+                differs = std::memcmp(shown.data() + at, surface.data() + at, rowBytes) != 0;
+                if (differs) std::memcpy(shown.data() + at, surface.data() + at, rowBytes);
+            }
+            if (differs && runTop < 0) runTop = y;
+            if (!differs && runTop >= 0) {
+                presentedAreas.push_back(VXRect{left, right, runTop, y});
+                runTop = -1;
+            }
+        }
+    }
+}
+
+SDL_Surface* VXSDLScreen2D::FrameFor(SDL_Surface* target) {
+    if (frame != nullptr && frame->format->format == target->format->format) return frame;
+    if (frame != nullptr) SDL_FreeSurface(frame);
+    frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, target->format->BitsPerPixel,
+                                           target->format->format);
+    // Made from scratch, it holds none of the picture yet.
+    if (frame != nullptr && SDL_BlitSurface(source, nullptr, frame, nullptr) != 0) {
+        SDL_FreeSurface(frame);
+        frame = nullptr;
+    }
+    return frame;
+}
+
+bool VXSDLScreen2D::DrawAreas(const VXWindowMapping& mapping, SDL_Surface* target,
+                              std::vector<SDL_Rect>& updated) {
+    const VXRect& d = mapping.destination;
+    if (d.IsEmpty()) return true;
+    if (d.Width() == width && d.Height() == height) {
+        for (const VXRect& area : presentedAreas) {
+            SDL_Rect from{area.left, area.top, area.Width(), area.Height()};
+            SDL_Rect to{d.left + area.left, d.top + area.top, 0, 0};
+            if (SDL_BlitSurface(source, &from, target, &to) != 0) return false;
+            updated.push_back(to);
+        }
+        return true;
+    }
+    // Scaled, the areas go through the frame in the window's format, where the stretching works.
+    SDL_Surface* picture = FrameFor(target);
+    if (picture == nullptr) return false;
+    const bool sharp = d.Width() % width == 0 && d.Height() % height == 0;
+    for (const VXRect& area : presentedAreas) {
+        SDL_Rect from{area.left, area.top, area.Width(), area.Height()};
+        SDL_Rect converted = from;
+        if (SDL_BlitSurface(source, &from, picture, &converted) != 0) return false;
+        if (!sharp) continue;
+        // Whole multiples stay sharp, and each area covers whole window pixels of its own.
+        const int32_t scaleX = d.Width() / width;
+        const int32_t scaleY = d.Height() / height;
+        SDL_Rect to{d.left + area.left * scaleX, d.top + area.top * scaleY, area.Width() * scaleX,
+                    area.Height() * scaleY};
+        if (SDL_SoftStretch(picture, &from, target, &to) != 0) return false;
+        updated.push_back(to);
+    }
+    if (sharp) return true;
+    // Other sizes are smoothed rather than drawn with uneven pixels; a smoothed pixel mixes its
+    // neighbours, so the whole picture is stretched again (on 32-bit windows; others stay sharp).
+    SDL_Rect to{d.left, d.top, d.Width(), d.Height()};
+    const int result = picture->format->BytesPerPixel == 4
+                           ? SDL_SoftStretchLinear(picture, nullptr, target, &to)
+                           : SDL_SoftStretch(picture, nullptr, target, &to);
+    if (result != 0) return false;
+    updated.push_back(to);
+    return true;
+}
+
+bool VXSDLScreen2D::Present() {
+    if (lockCount > 0 || !created || window == nullptr || source == nullptr || surface.empty()) return false;
+    const bool withheld = pictureWithheld;
+    pictureWithheld = false;
     if (dirtyRegion.count == 0 && !forceRender) return true; // nothing changed: the window keeps its picture
-    // Too soon after the last picture: the dirty region stays, so the next Present shows these changes.
-    if (!forceRender && SDL_GetTicks() - lastRenderMs < presentIntervalMs) return true;
+    // Too soon after the last picture, or not drawn for that reason: the dirty region stays, so the next
+    // Present shows these changes.
+    if (withheld || (!forceRender && SDL_GetTicks() - lastRenderMs < presentIntervalMs)) return true;
+    // Asked for each time: SDL makes a new one when the window's size changed.
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (target == nullptr) return false;
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (shown.size() != pixels) {
         shown.assign(pixels, 0);
         forceRender = true;
     }
-    const int pitch = static_cast<int>(GetSurfacePitch());
-    bool changed = forceRender;
-    for (int32_t i = 0; i < dirtyRegion.count; ++i) {
-        const VXRect& dirty = dirtyRegion.rects[i];
-        const int32_t left = dirty.left < 0 ? 0 : dirty.left;
-        const int32_t top = dirty.top < 0 ? 0 : dirty.top;
-        const int32_t right = dirty.right > width ? width : dirty.right;
-        const int32_t bottom = dirty.bottom > height ? height : dirty.bottom;
-        if (right <= left || bottom <= top) continue;
-        bool areaChanged = false;
-        const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(uint16_t);
-        for (int32_t y = top; y < bottom; ++y) {
-            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(left);
-            if (std::memcmp(shown.data() + at, surface.data() + at, rowBytes) != 0) {
-                std::memcpy(shown.data() + at, surface.data() + at, rowBytes);
-                areaChanged = true;
-            }
-        }
-        if (!areaChanged && !forceRender) continue;
-        const SDL_Rect area{left, top, right - left, bottom - top};
-        SDL_UpdateTexture(texture, &area, surface.data() + static_cast<ptrdiff_t>(top) * width + left, pitch);
-        changed = true;
-    }
-    if (!changed) {
-        ClearDirtyRegion();
-        return true;
+    FindChangedAreas();
+    ClearDirtyRegion();
+    if (presentedAreas.empty()) return true;
+
+    const VXWindowMapping mapping = GetMapping();
+    std::vector<SDL_Rect> updated;
+    const bool whole = forceRender;
+    if (whole) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    if (!DrawAreas(mapping, target, updated)) {
+        // What SDL refused is drawn whole next time.
+        forceRender = true;
+        return false;
     }
     forceRender = false;
-    // The window's back buffer is not kept between presents, so the whole picture is drawn each time;
-    // the texture keeps the full picture, so only the upload above depends on what changed.
-    const VXWindowMapping mapping = GetMapping();
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    const VXRect& d = mapping.destination;
-    if (!d.IsEmpty()) {
-        // Whole multiples stay sharp; other sizes are smoothed rather than drawn with uneven pixels.
-        const bool whole = d.Width() % width == 0 && d.Height() % height == 0;
-        SDL_SetTextureScaleMode(texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        const SDL_Rect destination{d.left, d.top, d.Width(), d.Height()};
-        SDL_RenderCopy(renderer, texture, nullptr, &destination);
+    const int result =
+        whole ? SDL_UpdateWindowSurface(window)
+              : SDL_UpdateWindowSurfaceRects(window, updated.data(), static_cast<int>(updated.size()));
+    if (result != 0) {
+        forceRender = true;
+        return false;
     }
-    SDL_RenderPresent(renderer);
     lastRenderMs = SDL_GetTicks();
-    ++presentCount;
-    ClearDirtyRegion();
+    if (++presentCount == 1) LogFirstPicture();
     return true;
+}
+
+bool VXSDLScreen2D::IsPictureDue() {
+    pictureWithheld = !forceRender && SDL_GetTicks() - lastRenderMs < presentIntervalMs;
+    return !pictureWithheld;
 }
 
 bool VXSDLScreen2D::Clear() {

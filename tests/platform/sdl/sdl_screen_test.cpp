@@ -168,6 +168,54 @@ TEST_F(SDLScreenTest, DirtyButUnchangedPixelsAreNotDrawnAgain) {
     EXPECT_EQ(screen->GetPresentCount(), before + 1);
 }
 
+// Only the rows that changed reach the window, in every scale: unchanged dirty rows and the rest of the
+// window keep the picture they had.
+TEST_F(SDLScreenTest, OnlyChangedRowsReachTheWindow) {
+    const VXColour red = VXColour::FromRGBA(248, 0, 0, 255);
+    const VXColour blue = VXColour::FromRGBA(0, 0, 248, 255);
+    struct Case {
+        int windowWidth, windowHeight; // 0: the screen's own size
+        VXRect destination;
+    };
+    // At its size, at twice its size, and reduced, where the picture is smoothed and stretched whole.
+    const Case cases[] = {
+        {0, 0, {0, 640, 0, 480}}, {1300, 1000, {10, 1290, 20, 980}}, {500, 240, {90, 410, 0, 240}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowWidth);
+        if (c.windowWidth > 0) Resize(c.windowWidth, c.windowHeight);
+        ASSERT_EQ(screen->GetMapping().destination, c.destination);
+        ASSERT_TRUE(screen->Clear());
+        ASSERT_TRUE(screen->Present());
+        EXPECT_EQ(screen->GetLastPresentedAreas(), (std::vector<VXRect>{{0, 640, 0, 480}}));
+
+        screen->AddDirtyRect(VXRect{0, 640, 0, 480}, false);
+        screen->FillRect(VXRect{0, 640, 200, 480}, red);
+        screen->FillRect(VXRect{0, 640, 300, 302}, blue);
+        ASSERT_TRUE(screen->Present());
+        EXPECT_EQ(screen->GetLastPresentedAreas(), (std::vector<VXRect>{{0, 640, 200, 480}}));
+
+        // A window pixel in the middle of a screen pixel's block.
+        const auto shown = [&](int x, int y) {
+            const VXRect& d = c.destination;
+            return WindowPixel(d.left + (2 * x + 1) * d.Width() / 1280,
+                               d.top + (2 * y + 1) * d.Height() / 960);
+        };
+        const uint32_t before = screen->GetPresentCount();
+        screen->AddDirtyRect(VXRect{0, 640, 0, 480}, false);
+        screen->FillRect(VXRect{0, 640, 0, 100}, blue);
+        screen->FillRect(VXRect{0, 640, 200, 480}, red); // dirty, drawn again, unchanged
+        screen->FillRect(VXRect{0, 640, 300, 302}, blue);
+        ASSERT_TRUE(screen->Present());
+        EXPECT_EQ(screen->GetPresentCount(), before + 1);
+        EXPECT_EQ(screen->GetLastPresentedAreas(), (std::vector<VXRect>{{0, 640, 0, 100}}));
+        EXPECT_TRUE(SameColour(shown(320, 50), 0x0000F8u));
+        EXPECT_TRUE(SameColour(shown(320, 150), 0x000000u));
+        EXPECT_TRUE(SameColour(shown(320, 250), 0xF80000u));
+        EXPECT_TRUE(SameColour(shown(320, 400), 0xF80000u));
+        if (c.destination.left > 0) EXPECT_TRUE(SameColour(WindowPixel(c.destination.left - 1, 100), 0u));
+    }
+}
+
 // The window is drawn at the display's pace: a change soon after a picture waits, kept, for a later
 // Present instead of being lost.
 TEST_F(SDLScreenTest, ChangesBetweenPicturesWaitForTheNextOne) {
@@ -182,6 +230,26 @@ TEST_F(SDLScreenTest, ChangesBetweenPicturesWaitForTheNextOne) {
     SDL_Delay(50);
     EXPECT_TRUE(screen->Present());
     EXPECT_EQ(screen->GetPresentCount(), before + 1) << "the waiting change is shown";
+}
+
+// A caller told that no picture is due may leave the cleared dirty rectangles undrawn: the Present after
+// that answer shows nothing, even when its time has come, and the next drawn tick shows the changes.
+TEST_F(SDLScreenTest, APictureNotDueIsNeverShownHalfDrawn) {
+    screen->SetPresentInterval(40);
+    screen->FillRect(VXRect{0, 10, 0, 10}, VXColour::FromRGBA(255, 255, 255, 255));
+    ASSERT_TRUE(screen->Present());
+    const uint32_t before = screen->GetPresentCount();
+    EXPECT_FALSE(screen->IsPictureDue());
+    screen->AddDirtyRect(VXRect{0, 10, 0, 10}, true); // cleared; its drawing was left for later
+    SDL_Delay(50);
+    EXPECT_TRUE(screen->Present());
+    EXPECT_EQ(screen->GetPresentCount(), before) << "the cleared rectangle waits for its drawing";
+    EXPECT_TRUE(SameColour(WindowPixel(5, 5), 0xFFFFFFu));
+    ASSERT_TRUE(screen->IsPictureDue());
+    screen->FillRect(VXRect{0, 10, 0, 10}, VXColour::FromRGBA(248, 0, 0, 255));
+    EXPECT_TRUE(screen->Present());
+    EXPECT_EQ(screen->GetPresentCount(), before + 1);
+    EXPECT_TRUE(SameColour(WindowPixel(5, 5), 0xF80000u));
 }
 
 TEST_F(SDLScreenTest, CursorIsHiddenAndShownOncePerChange) {
