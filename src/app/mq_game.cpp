@@ -86,9 +86,16 @@ bool MQGame::Init() {
 
     VXScreen2D* screen = VXGetScreen();
     windowFailed = screen == nullptr || !screen->Create(&displaySettings, "Tessarine");
+    if (windowFailed) {
+        // A game nobody can see would only wait for a quit that never comes.
+        startupError = "Tessarine cannot start: its window cannot be opened.\n";
+        Log(startupError);
+        RequestQuit();
+        return false;
+    }
     // The option tells the truth about the window for this run (the web button relies on it), whether the
     // command line chose the mode or the screen had to differ; what is stored changes only through F7.
-    if (!windowFailed) options.fullScreen = screen->IsFullScreen() ? 1 : 0;
+    options.fullScreen = screen->IsFullScreen() ? 1 : 0;
 
     if (VXSoundManager* sound = VXGetSoundManager()) {
         // The portable back ends need no window for their sound; the native one takes it from its screen.
@@ -464,5 +471,8 @@ void MQGame::SaveSettings() {
     if (settings == nullptr) return;
     MQOptions stored = MQGetOptions();
     stored.fullScreen = storedFullScreen;
+    // One save for all the options: the file, and the backup it leaves, never hold half of a change.
+    settings->BeginChanges();
     MQSaveOptions(*settings, stored, MQGetLastHighScoreName());
+    settings->EndChanges();
 }

@@ -58,6 +58,7 @@ public:
     VXEntityTypeRegistry* GetRegistry() const { return registry.get(); }
     // The window could not be opened, or the data could not be read.
     bool HasFailed() const { return windowFailed || !startupError.empty(); }
+    bool HasWindowFailed() const { return windowFailed; }
     // Why the game could not start, for the player; empty when it started.
     const std::string& GetStartupError() const { return startupError; }
     bool IsTransitionRunning() const { return transitionRunning; }

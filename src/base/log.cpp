@@ -33,6 +33,11 @@ void LogFormatted(const char* format, ...) {
     Log(std::string(message) + "\r\n");
 }
 
+void VXReportProblem(const std::string& message) {
+    std::fprintf(stderr, "tessarine: %s\n", message.c_str());
+    LogFormatted("%s", message.c_str());
+}
+
 void Trace(const std::string& text) {
     (void)text;
 }

@@ -23,6 +23,10 @@ requires(sizeof...(Args) > 0) void Log(const char* format, Args... args) {
 
 void Trace(const std::string& text);
 
+// A problem the player should know of (a save that failed, a damaged file, no sound): one line on stderr,
+// prefixed with the program's name, and the same line in the log.
+void VXReportProblem(const std::string& message);
+
 // The folder log.txt goes to, ending in a separator; empty stops logging. Any thread may log while the
 // main thread sets it.
 void VXSetLogFolder(const std::string& folder);

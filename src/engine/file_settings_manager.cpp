@@ -271,8 +271,23 @@ bool VXKeyTreeSettingsManager::OpenKey(const std::string& company, const std::st
 bool VXKeyTreeSettingsManager::Close() {
     const bool wasOpen = open;
     open = false;
-    tree.clear();
+    if (changesDepth == 0) {
+        tree.clear();
+        treeLoaded = false;
+    }
     return wasOpen;
+}
+
+void VXKeyTreeSettingsManager::BeginChanges() {
+    ++changesDepth;
+}
+
+bool VXKeyTreeSettingsManager::EndChanges() {
+    if (changesDepth == 0 || --changesDepth > 0) return true;
+    const bool ok = !changesUnsaved || (treeLoaded && Save());
+    changesUnsaved = false;
+    Close();
+    return ok;
 }
 
 void VXKeyTreeSettingsManager::UseMachineRoot() {
@@ -291,12 +306,15 @@ void VXKeyTreeSettingsManager::SetRoot(VXSettingsRoot newRoot) {
 
 bool VXKeyTreeSettingsManager::EnsureOpen() {
     if (open) return true;
-    tree.clear();
-    if (!LoadTree(&tree)) {
+    if (!treeLoaded) {
         tree.clear();
-        return false;
+        if (!LoadTree(&tree)) {
+            tree.clear();
+            return false;
+        }
+        ++loadCount;
+        treeLoaded = true;
     }
-    ++loadCount;
     // Opening creates the key and every missing parent below the root, as the registry does.
     const std::string full = GetKeyPath();
     if (tree.find(full) == tree.end()) {
@@ -307,6 +325,7 @@ bool VXKeyTreeSettingsManager::EnsureOpen() {
         }
         if (!Save()) {
             tree.clear();
+            treeLoaded = false;
             return false;
         }
     }
@@ -315,6 +334,10 @@ bool VXKeyTreeSettingsManager::EnsureOpen() {
 }
 
 bool VXKeyTreeSettingsManager::Save() {
+    if (changesDepth > 0) {
+        changesUnsaved = true;
+        return true;
+    }
     if (!SaveTree(tree)) return false;
     ++saveCount;
     return true;
@@ -463,51 +486,69 @@ VXFileSettingsManager::VXFileSettingsManager(std::string companyName, std::strin
 
 bool VXFileSettingsManager::LoadTree(VXSettingsTree* tree) {
     std::string text;
-    switch (VXReadWholeFile(filePath, &text, kMaxFileBytes)) {
-    case VXReadResult::Missing:
-        fileWasGood = false;
-        lastGoodText.clear();
-        tree->clear();
-        return true;
-    case VXReadResult::Failed:
-        return false;
-    case VXReadResult::Read:
-        break;
-    }
-    if (VXParseSettingsTree(text, tree)) {
+    const VXReadResult read = VXReadWholeFile(filePath, &text, kMaxFileBytes);
+    if (read == VXReadResult::Read && VXParseSettingsTree(text, tree)) {
         damageReported = false;
+        damagedInPlace = false;
         fileWasGood = true;
         lastGoodText = std::move(text);
         return true;
     }
-    // The damaged file is left alone (and never becomes the backup); the next save replaces it.
     fileWasGood = false;
     lastGoodText.clear();
+    tree->clear();
+    // A file moved aside earlier in the run leaves the backup standing in until a save replaces it.
+    if (read == VXReadResult::Missing && !damagedMovedAside) return true;
+    std::string kept;
+    if (read != VXReadResult::Missing) {
+        // Kept under another name, so no save overwrites what could not be read.
+        const std::string aside = VXKeepFileAside(filePath);
+        damagedMovedAside = !aside.empty();
+        damagedInPlace = aside.empty();
+        kept = aside.empty() ? "it could not be moved aside and will not be overwritten"
+                             : "it is kept as \"" + aside + "\"";
+    }
+    // Every operation reloads, so the damage is reported once rather than on each value read.
+    const bool report = !damageReported && !kept.empty();
+    damageReported = true;
+    const std::string damage = "Settings file \"" + filePath + "\" " +
+                               (read == VXReadResult::Read ? "is damaged" : "cannot be read") + "; " + kept;
     const std::string backupPath = GetBackupPath();
     std::string backupText;
-    // Every operation reloads, so the damage is reported once rather than on each value read.
-    const bool report = !damageReported;
-    damageReported = true;
     if (VXReadWholeFile(backupPath, &backupText, kMaxFileBytes) == VXReadResult::Read &&
         VXParseSettingsTree(backupText, tree)) {
-        if (report)
-            Log("Settings file \"%s\" is damaged; using the backup \"%s\"", filePath.c_str(),
-                backupPath.c_str());
+        if (report) VXReportProblem(damage + "; using the backup \"" + backupPath + "\"");
         return true;
     }
-    if (report)
-        Log("Settings file \"%s\" is damaged and has no usable backup; using the defaults", filePath.c_str());
+    if (report) VXReportProblem(damage + "; there is no usable backup, so the defaults are used");
     tree->clear();
     return true;
 }
 
 bool VXFileSettingsManager::SaveTree(const VXSettingsTree& tree) {
-    const std::string text = VXFormatSettingsTree(tree);
-    if (!VXSaveFileSafely(filePath, text, fileWasGood ? &lastGoodText : nullptr,
-                          [this] { return !failBeforeRename; }))
+    if (damagedInPlace) {
+        ReportSaveFailure("the damaged file there could not be moved aside");
         return false;
+    }
+    const std::string text = VXFormatSettingsTree(tree);
+    // Writing the same bytes again would only make the backup a copy of the file.
+    if (fileWasGood && text == lastGoodText) return true;
+    std::string why;
+    if (!VXSaveFileSafely(
+            filePath, text, fileWasGood ? &lastGoodText : nullptr, [this] { return !failBeforeRename; },
+            &why)) {
+        ReportSaveFailure(why);
+        return false;
+    }
     fileWasGood = true;
     damageReported = false;
+    damagedMovedAside = false;
     lastGoodText = text;
     return true;
+}
+
+void VXFileSettingsManager::ReportSaveFailure(const std::string& why) {
+    if (saveFailureReported) return;
+    saveFailureReported = true;
+    VXReportProblem("Settings cannot be saved to " + filePath + ": " + why);
 }

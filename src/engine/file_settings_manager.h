@@ -70,6 +70,8 @@ public:
     std::string GetSharedDataFolder(const std::string& subfolder) override;
     ~VXKeyTreeSettingsManager() override = default;
     void SetRoot(VXSettingsRoot newRoot) override;
+    void BeginChanges() override;
+    bool EndChanges() override;
 
     // The full path of the key the next operation works on, root included.
     std::string GetKeyPath() const;
@@ -91,7 +93,10 @@ private:
 
     VXSettingsRoot root = VXSettingsRoot::User; // the registry root the key path lies under
     std::string keyPath;                        // "Software\<company>\<product>" or a section below it
-    VXSettingsTree tree;                        // the loaded store; only valid while open
+    VXSettingsTree tree;                        // the loaded store; only valid while loaded
+    bool treeLoaded = false;                    // tree holds the store: while open, or all through changes
+    int32_t changesDepth = 0;                   // BeginChanges not yet ended; saves wait for the last end
+    bool changesUnsaved = false;                // a save was asked for during the changes
     std::string dataBase;                       // base of the data folders; fixed at construction
     uint32_t loadCount = 0;
     uint32_t saveCount = 0;
@@ -115,9 +120,15 @@ protected:
     bool SaveTree(const VXSettingsTree& tree) override;
 
 private:
-    std::string filePath;          // the settings file
-    std::string lastGoodText;      // the file's text when the last load parsed it; backed up before saving
-    bool fileWasGood = false;      // the last load found a well-formed file (so it may become the .bak)
-    bool damageReported = false;   // the damaged file was logged already
-    bool failBeforeRename = false; // test hook, see above
+    // Says once per run that the file cannot be saved, and why.
+    void ReportSaveFailure(const std::string& why);
+
+    std::string filePath;             // the settings file
+    std::string lastGoodText;         // the file's bytes as the last load read them; backed up before saving
+    bool fileWasGood = false;         // the last load found a well-formed file (so it may become the .bak)
+    bool damageReported = false;      // the damaged file was reported already
+    bool damagedMovedAside = false;   // a damaged file was moved aside and nothing replaced it yet
+    bool damagedInPlace = false;      // a damaged file could not be moved aside: it is never overwritten
+    bool saveFailureReported = false; // a failed save was reported already this run
+    bool failBeforeRename = false;    // test hook, see above
 };

@@ -38,6 +38,12 @@ public:
     virtual ~VXSettingsManager() = default;
     virtual void SetRoot(VXSettingsRoot root) = 0;
 
+    // Between these two the value operations share one loaded store, which is saved once at the end, so a
+    // group of values reaches the store together. EndChanges is false when that save failed; stores that
+    // save nothing themselves need neither.
+    virtual void BeginChanges() {}
+    virtual bool EndChanges() { return true; }
+
     const std::string& GetCompanyName() const { return companyName; }
     const std::string& GetProductName() const { return productName; }
 

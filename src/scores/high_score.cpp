@@ -184,24 +184,44 @@ bool VXHighScoreList::Load(const std::string& path, VXHighScore& prototype) {
     }
     const std::string kept = aside.empty() ? "could not be moved aside and will not be overwritten"
                                            : "is kept as \"" + aside + "\"";
-    Log("High score file \"%s\" is damaged; it %s; %s", path.c_str(), kept.c_str(),
-        fromBackup ? "the table comes from the backup" : "no usable backup, the table starts empty");
+    VXReportProblem(
+        "High score file \"" + path + "\" is damaged; it " + kept + "; " +
+        (fromBackup ? "the table comes from the backup" : "no usable backup, the table starts empty"));
     return fromBackup;
 }
 
 bool VXHighScoreList::Save(const std::string& path) {
-    if (path.empty() || path == blockedPath) return false;
+    if (path.empty()) return false;
+    if (path == blockedPath) {
+        ReportSaveFailure(path, "the damaged file there could not be moved aside");
+        return false;
+    }
     const std::string bytes = FileBytes();
     const std::string* previous = goodPath == path ? &goodBytes : nullptr;
     std::vector<uint64_t> digests = {Digest(bytes)};
     if (previous != nullptr) digests.push_back(Digest(*previous));
     // The check file names both the new file and the backup before the new file takes the name, so a
     // crash at any step leaves files that pass.
-    const bool saved = VXSaveFileSafely(path, bytes, previous, [&] {
-        return VXSaveFileSafely(CheckPathOf(path), CheckFileBytes(digests), nullptr) && !failBeforeRename;
-    });
-    if (!saved) return false;
+    std::string checkWhy;
+    std::string why;
+    const bool saved = VXSaveFileSafely(
+        path, bytes, previous,
+        [&] {
+            return VXSaveFileSafely(CheckPathOf(path), CheckFileBytes(digests), nullptr, {}, &checkWhy) &&
+                   !failBeforeRename;
+        },
+        &why);
+    if (!saved) {
+        ReportSaveFailure(path, checkWhy.empty() ? why : checkWhy);
+        return false;
+    }
     goodPath = path;
     goodBytes = bytes;
     return true;
+}
+
+void VXHighScoreList::ReportSaveFailure(const std::string& path, const std::string& why) {
+    if (saveFailureReported) return;
+    saveFailureReported = true;
+    VXReportProblem("High scores cannot be saved to " + path + ": " + why);
 }

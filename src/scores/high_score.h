@@ -61,7 +61,7 @@ public:
     // the file or its backup; an empty path or a missing file leaves the table empty and answers false.
     bool Load(const std::string& path, VXHighScore& prototype);
     // Writes the table to path crash-safely; false when it was not written (empty path, unwritable
-    // folder, or a damaged file at path that could not be kept aside).
+    // folder, or a damaged file at path that could not be kept aside), which is reported the first time.
     bool Save(const std::string& path);
 
     // The records of an open file: true when its checksum matched; otherwise the table is left empty.
@@ -84,10 +84,13 @@ private:
     // Whether bytes hold an intact table (read into the list): listed in digests when there is a check
     // file, and with a matching checksum.
     bool Accept(const std::string& bytes, VXHighScore& prototype, const std::vector<uint64_t>* digests);
+    // Says once per list (the game has one, for the whole run) that the table cannot be saved, and why.
+    void ReportSaveFailure(const std::string& path, const std::string& why);
 
     std::vector<std::unique_ptr<VXHighScore>> entries; // best first, at most kMaxEntries
-    std::string goodPath;          // the file whose contents goodBytes are (read intact, or written last)
-    std::string goodBytes;         // becomes the backup when goodPath is saved again
-    std::string blockedPath;       // a damaged file that could not be moved aside: not to be overwritten
-    bool failBeforeRename = false; // test hook, see above
+    std::string goodPath;             // the file whose contents goodBytes are (read intact, or written last)
+    std::string goodBytes;            // becomes the backup when goodPath is saved again
+    std::string blockedPath;          // a damaged file that could not be moved aside: not to be overwritten
+    bool saveFailureReported = false; // a failed save was reported already
+    bool failBeforeRename = false;    // test hook, see above
 };

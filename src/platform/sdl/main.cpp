@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "app/mq_game.h"
+#include "base/log.h"
 #include "base/random.h"
 #include "engine/file_settings_manager.h"
 #include "engine/frame.h"
@@ -179,6 +180,7 @@ std::filesystem::path FindDataFolder(const Options& options, std::vector<std::st
 struct RunOutcome {
     bool failed = false;      // the window could not be opened or the data could not be read
     std::string startupError; // why the game could not start; empty when it started
+    std::string windowReason; // what SDL said when the window could not be opened
 };
 
 // The game, with --fullscreen/--windowed applying to this run only.
@@ -190,6 +192,12 @@ VXGameFactory MakeGameFactory(const Options& options, const std::vector<std::str
                 : MQGame(fullScreen), outcome(outcome), headless(headless) {
                 // The same script must draw the same pictures: no seed from the wall clock.
                 if (headless) VXGetRandom().Seed(kHeadlessSeed);
+            }
+            bool Init() override {
+                const bool started = MQGame::Init();
+                // Taken at once, before later SDL calls replace it.
+                if (!headless && HasWindowFailed()) outcome.windowReason = SDL_GetError();
+                return started;
             }
             void ProcessEvents(VXEventQueue& queue) override {
                 // The virtual clock must not run ahead while loading takes real time; so a headless tick
@@ -215,6 +223,8 @@ VXGameFactory MakeGameFactory(const Options& options, const std::vector<std::str
 void ReportStartupError(const RunOutcome& outcome, bool useDisplay) {
     if (outcome.startupError.empty()) return;
     std::fprintf(stderr, "tessarine: %s", outcome.startupError.c_str());
+    if (!outcome.windowReason.empty())
+        std::fprintf(stderr, "tessarine: SDL: %s\n", outcome.windowReason.c_str());
     if (useDisplay)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tessarine", outcome.startupError.c_str(), nullptr);
 }
@@ -305,6 +315,10 @@ int main(int argc, char** argv) {
         RunOutcome outcome;
         outcome.startupError = "Tessarine cannot start: the data folder " + dataFolder.string() +
                                " cannot be used (" + error.message() + ").\n";
+        // The frame has not named the log folder yet; the message belongs in the log all the same.
+        const std::string logBase = options.headless ? headless.options.settingsDir : VXDefaultDataBase();
+        VXScopedLogFolder logFolder(VXMakeDataFolder(logBase, kVXCompanyName, kVXProductName, ""));
+        Log(outcome.startupError);
         ReportStartupError(outcome, !options.headless);
         return 1;
     }

@@ -24,12 +24,16 @@ VXSDLSoundManager::~VXSDLSoundManager() {
 bool VXSDLSoundManager::OpenDevice() {
     if (!audioSubsystem) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            Log("Unable to start SDL audio: %s", SDL_GetError());
+            VXReportProblem(std::string("No sound: SDL audio cannot start (") + SDL_GetError() +
+                            "); the game plays silent");
             return false;
         }
         audioSubsystem = true;
     }
-    return OpenAudio();
+    if (OpenAudio()) return true;
+    VXReportProblem(std::string("No sound: the audio device cannot be opened (") + SDL_GetError() +
+                    "); the game plays silent");
+    return false;
 }
 
 bool VXSDLSoundManager::OpenAudio() {
@@ -49,10 +53,7 @@ bool VXSDLSoundManager::OpenAudio() {
         device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         obtained.freq = kFallbackRate;
     }
-    if (device == 0) {
-        Log("Unable to open the audio device: %s", SDL_GetError());
-        return false;
-    }
+    if (device == 0) return false; // the caller says so
     mixer.SetDeviceRate(static_cast<uint32_t>(obtained.freq));
     sinceReopenAttempt = 0.0f;
     SDL_PauseAudioDevice(device, 0);
@@ -70,7 +71,7 @@ bool VXSDLSoundManager::Update(float elapsed) {
         sinceReopenAttempt += elapsed > 0.0f ? elapsed : 0.0f;
         if (sinceReopenAttempt >= kReopenInterval) {
             sinceReopenAttempt = 0.0f;
-            OpenAudio();
+            if (!OpenAudio()) Log("Unable to open the audio device: %s", SDL_GetError());
         }
     }
     return VXMixerSoundManager::Update(elapsed);
@@ -79,7 +80,9 @@ bool VXSDLSoundManager::Update(float elapsed) {
 bool VXSDLSoundManager::OnAudioDeviceRemoved(uint32_t deviceId) {
     if (device == 0 || deviceId != device) return device != 0;
     CloseAudio();
-    return OpenAudio();
+    if (OpenAudio()) return true;
+    Log("Unable to open the audio device: %s", SDL_GetError());
+    return false;
 }
 
 void VXSDLSoundManager::AudioCallback(void* userdata, uint8_t* stream, int length) {
