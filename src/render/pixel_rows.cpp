@@ -79,15 +79,10 @@ VX_SSE2_CODE __m128i BlendLanes(__m128i d, __m128i s, __m128i a, __m128i keep) {
 }
 #endif
 
-// Each operation once per register width: a word of four lanes (and lone pixels), and SSE2's eight.
+// The operations once per register width: a word of four lanes (and lone pixels), and SSE2's eight.
 // The key is 0, so s can be or-ed in whole: only d needs masking.
 struct CopyKeyedOp {
     Word operator()(Word d, Word s) const { return s | (d & ~NotKey(s)); }
-#if VX_HAVE_SSE2
-    VX_SSE2_CODE __m128i operator()(__m128i d, __m128i s) const {
-        return _mm_or_si128(s, _mm_and_si128(KeyLanes(s), d));
-    }
-#endif
 };
 
 struct BlendOp {
@@ -130,11 +125,13 @@ template <typename Op> void WordRow(uint16_t* d, const uint16_t* s, size_t n, Op
     for (; i < n; ++i) d[i] = static_cast<uint16_t>(op(Word{d[i]}, Word{s[i]}));
 }
 
-template <typename Op> void WordRows(const Block& b, Op op) {
+template <typename Op> void WordRows(const Block& block, Op op) {
+    const Block b = block; // a copy the stores cannot alias
     for (size_t row = 0; row < b.rows; ++row) WordRow(DestRow(b, row), SourceRow(b, row), b.width, op);
 }
 
-void WordFill(const Block& b, uint16_t pixel) {
+void WordFill(const Block& block, uint16_t pixel) {
+    const Block b = block; // a copy the stores cannot alias
     const Word w = Lanes(pixel);
     for (size_t row = 0; row < b.rows; ++row) {
         uint16_t* d = DestRow(b, row);
@@ -154,7 +151,8 @@ const vxrows::Loops kPortable{
 #if VX_HAVE_SSE2
 // A row's last, partial eight is done as the eight ending at the row's end, worked out from the pixels as
 // they were before the row was touched: the lanes it shares with the last whole eight get the same values.
-template <typename Op> VX_SSE2_CODE void Sse2Rows(const Block& b, Op op) {
+template <typename Op> VX_SSE2_CODE void Sse2Rows(const Block& block, Op op) {
+    const Block b = block; // a copy the stores cannot alias
     const size_t n = b.width;
     for (size_t row = 0; row < b.rows; ++row) {
         uint16_t* d = DestRow(b, row);
@@ -181,7 +179,8 @@ template <typename Op> VX_SSE2_CODE void Sse2Rows(const Block& b, Op op) {
 // Fills bigger than this go straight to memory, past the caches they would flush anyway.
 constexpr size_t kStreamedFillBytes = 256 * 1024;
 
-VX_SSE2_CODE void Sse2Fill(const Block& b, uint16_t pixel) {
+VX_SSE2_CODE void Sse2Fill(const Block& block, uint16_t pixel) {
+    const Block b = block; // a copy the stores cannot alias
     const __m128i p = _mm_set1_epi16(static_cast<int16_t>(pixel));
     const size_t n = b.width;
     if (b.rows == 1 && n * 2 >= kStreamedFillBytes) {
@@ -204,8 +203,31 @@ VX_SSE2_CODE void Sse2Fill(const Block& b, uint16_t pixel) {
     }
 }
 
+// Shapes are mostly whole eights of key, which leave the destination alone. Doing an eight twice gives what
+// doing it once does, so a row's partial end is simply the eight ending there.
+VX_SSE2_CODE void CopyKeyed8(uint16_t* d, const uint16_t* s) {
+    const __m128i sv = Load8(s), key = KeyLanes(sv);
+    if (_mm_movemask_epi8(key) == 0xFFFF) return;
+    Store8(d, _mm_or_si128(sv, _mm_and_si128(key, Load8(d))));
+}
+
+VX_SSE2_CODE void Sse2CopyKeyed(const Block& block) {
+    const Block b = block; // a copy the stores cannot alias
+    const size_t n = b.width;
+    for (size_t row = 0; row < b.rows; ++row) {
+        uint16_t* d = DestRow(b, row);
+        const uint16_t* s = SourceRow(b, row);
+        if (n < 8) {
+            WordRow(d, s, n, CopyKeyedOp{});
+            continue;
+        }
+        for (size_t i = 0; i + 8 <= n; i += 8) CopyKeyed8(d + i, s + i);
+        if (n % 8 != 0) CopyKeyed8(d + n - 8, s + n - 8);
+    }
+}
+
 const vxrows::Loops kSse2{
-    [](const Block& b) { Sse2Rows(b, CopyKeyedOp{}); },
+    Sse2CopyKeyed,
     [](const Block& b, int32_t a) { Sse2Rows(b, BlendOp{a}); },
     [](const Block& b, int32_t a) { Sse2Rows(b, BlendKeyedOp{a}); },
     Sse2Fill,

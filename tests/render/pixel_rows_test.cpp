@@ -43,11 +43,19 @@ std::vector<std::pair<std::string, const vxrows::Loops*>> Variants() {
     return variants;
 }
 
-uint16_t Noise(uint32_t& state) {
+uint32_t Next(uint32_t& state) {
     state = state * 1103515245u + 12345u;
-    const auto v = static_cast<uint16_t>(state >> 12);
-    // A quarter keys; the rest any 16-bit value, the top bit included (0x8000 is not the key).
-    return (state >> 28) < 4 ? uint16_t{0} : v;
+    return state >> 8;
+}
+
+// Runs of one to a dozen keys or non-keys, the way shapes come; a non-key may be any 16-bit value, the top
+// bit included (0x8000 is not the key).
+void FillWithRuns(std::vector<uint16_t>& pixels, uint32_t& state) {
+    for (size_t i = 0; i < pixels.size();) {
+        const bool key = (Next(state) & 3) == 0;
+        for (size_t run = 1 + Next(state) % 12; run > 0 && i < pixels.size(); --run, ++i)
+            pixels[i] = key ? uint16_t{0} : static_cast<uint16_t>(Next(state) | 1u << (Next(state) % 16));
+    }
 }
 
 // Every loop, on every width up to past two registers, every start within a register, sources walked down
@@ -61,8 +69,8 @@ TEST(PixelRowsTest, EveryVariantFollowsTheRuleOnAwkwardBlocks) {
                 for (size_t offset = 0; offset < 8; ++offset) {
                     for (bool upward : {false, true}) {
                         std::vector<uint16_t> dest(kStride * (kRows + 2)), source(kStride * kRows);
-                        for (uint16_t& p : dest) p = Noise(state);
-                        for (uint16_t& p : source) p = Noise(state);
+                        FillWithRuns(dest, state);
+                        FillWithRuns(source, state);
                         const std::vector<uint16_t> before = dest;
                         const size_t sourceOffset = (offset * 3) % 8;
                         vxrows::Block block;
