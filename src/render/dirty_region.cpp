@@ -2,15 +2,6 @@
 
 #include <algorithm>
 
-VXRect VXIntersectRect(const VXRect& a, const VXRect& b) {
-    VXRect r;
-    r.left = std::max(a.left, b.left);
-    r.right = std::min(a.right, b.right);
-    r.top = std::max(a.top, b.top);
-    r.bottom = std::min(a.bottom, b.bottom);
-    return r;
-}
-
 bool VXRegionAddRect(VXDirtyRegion& region, const VXRect& rect) {
     if (region.count < 0 || region.count > VXDirtyRegion::kMaxRects) region.count = 0;
     for (int32_t i = 0; i < region.count; ++i) {

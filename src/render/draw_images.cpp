@@ -7,10 +7,22 @@
 #include "render/dirty_region.h"
 #include "render/draw_rows.h"
 #include "render/image_formats.h"
+#include "render/pixel_rows.h"
 #include "render/screen.h"
 
+using vxdraw::BlockOf;
 using vxdraw::ForEachRow;
 using vxdraw::ImageIsWhole;
+
+namespace {
+
+void CopyRows(const vxrows::Block& b) {
+    for (size_t row = 0; row < b.rows; ++row)
+        std::memcpy(b.d + static_cast<ptrdiff_t>(row) * b.dStride,
+                    b.s + static_cast<ptrdiff_t>(row) * b.sStride, b.width * 2);
+}
+
+} // namespace
 
 bool VXScreen2D::BeginBlit(uint32_t imageWidth, uint32_t imageHeight, int32_t x, int32_t y, int32_t srcX,
                            int32_t srcY, int32_t srcW, int32_t srcH, bool addWholeScreen, VXBlitArea& area) {
@@ -60,15 +72,11 @@ int32_t VXScreen2D::BlitImage(const VXImage& image, int32_t x, int32_t y, int32_
                    true, area))
         return 0;
     if (area.visible) {
+        const vxrows::Block block = BlockOf(surface.data(), width, image, area, false);
         if (transparent) {
-            ForEachRow(surface.data(), width, image.pixels.data(), image.width, image.height, area, false,
-                       [](uint16_t* __restrict d, const uint16_t* __restrict s, size_t n, int32_t) {
-                           // Written as a select so the compiler can vectorise it.
-                           for (size_t i = 0; i < n; ++i) d[i] = s[i] != 0 ? s[i] : d[i];
-                       });
+            vxrows::Best().copyKeyed(block);
         } else {
-            ForEachRow(surface.data(), width, image.pixels.data(), image.width, image.height, area, false,
-                       [](uint16_t* d, const uint16_t* s, size_t n, int32_t) { std::memcpy(d, s, n * 2); });
+            CopyRows(block);
         }
     }
     Unlock();
@@ -89,32 +97,28 @@ int32_t VXScreen2D::BlitImageAlpha(const VXImage& image, int32_t x, int32_t y, i
                    false, area))
         return 0;
     const int32_t a = std::clamp(alpha, 0, 256);
-    const auto run = [&](auto&& op) {
-        ForEachRow(surface.data(), width, image.pixels.data(), image.width, image.height, area, false, op);
-    };
-    if (!area.visible) {
-    } else if (transparent && alpha == 0xFFFF) {
-        run([](uint16_t* __restrict d, const uint16_t* __restrict s, size_t n, int32_t) {
-            for (size_t i = 0; i < n; ++i) d[i] = s[i] != 0 ? vxpixel::AddSaturate(d[i], s[i]) : d[i];
-        });
-    } else if (a == 256) {
-        // Full weight is a plain copy.
-        if (transparent) {
-            run([](uint16_t* __restrict d, const uint16_t* __restrict s, size_t n, int32_t) {
-                for (size_t i = 0; i < n; ++i) d[i] = s[i] != 0 ? s[i] : d[i];
-            });
-        } else {
-            run([](uint16_t* d, const uint16_t* s, size_t n, int32_t) { std::memcpy(d, s, n * 2); });
-        }
-    } else if (a > 0) {
-        if (transparent) {
-            run([a](uint16_t* __restrict d, const uint16_t* __restrict s, size_t n, int32_t) {
-                for (size_t i = 0; i < n; ++i) d[i] = s[i] != 0 ? vxpixel::Blend(d[i], s[i], a) : d[i];
-            });
-        } else {
-            run([a](uint16_t* __restrict d, const uint16_t* __restrict s, size_t n, int32_t) {
-                for (size_t i = 0; i < n; ++i) d[i] = vxpixel::Blend(d[i], s[i], a);
-            });
+    if (area.visible) {
+        const vxrows::Block block = BlockOf(surface.data(), width, image, area, false);
+        const vxrows::Loops& loops = vxrows::Best();
+        if (transparent && alpha == 0xFFFF) {
+            ForEachRow(surface.data(), width, image.pixels.data(), image.width, image.height, area, false,
+                       [](uint16_t* __restrict d, const uint16_t* __restrict s, size_t n, int32_t) {
+                           for (size_t i = 0; i < n; ++i)
+                               d[i] = s[i] != 0 ? vxpixel::AddSaturate(d[i], s[i]) : d[i];
+                       });
+        } else if (a == 256) {
+            // Full weight is a plain copy.
+            if (transparent) {
+                loops.copyKeyed(block);
+            } else {
+                CopyRows(block);
+            }
+        } else if (a > 0) {
+            if (transparent) {
+                loops.blendKeyed(block, a);
+            } else {
+                loops.blend(block, a);
+            }
         }
     }
     Unlock();
@@ -164,14 +168,12 @@ int32_t VXScreen2D::BlitImageFlipped(const VXImage& image, int32_t x, int32_t y,
                    false, area))
         return 0;
     if (area.visible) {
-        ForEachRow(surface.data(), width, image.pixels.data(), image.width, image.height, area, true,
-                   [transparent](uint16_t* __restrict d, const uint16_t* __restrict s, size_t n, int32_t) {
-                       if (transparent) {
-                           for (size_t i = 0; i < n; ++i) d[i] = s[i] != 0 ? s[i] : d[i];
-                       } else {
-                           std::memcpy(d, s, n * 2);
-                       }
-                   });
+        const vxrows::Block block = BlockOf(surface.data(), width, image, area, true);
+        if (transparent) {
+            vxrows::Best().copyKeyed(block);
+        } else {
+            CopyRows(block);
+        }
     }
     Unlock();
     return 1;

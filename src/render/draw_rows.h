@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "render/pixel_rows.h"
 #include "render/screen.h"
 
 namespace vxdraw {
@@ -26,6 +27,20 @@ void ForEachRow(uint16_t* surface, int32_t surfaceWidth, const uint16_t* source,
         const uint16_t* src = source + static_cast<size_t>(row) * sourceWidth + area.srcCol;
         op(dst, src, count, row);
     }
+}
+
+// The rows of area.clip and the source rows they take, as one block for the row loops.
+inline vxrows::Block BlockOf(uint16_t* surface, int32_t surfaceWidth, const VXImage& image,
+                             const VXBlitArea& area, bool flipped) {
+    const auto top = static_cast<size_t>(flipped ? image.height - 1 - static_cast<uint32_t>(area.srcRow)
+                                                 : static_cast<uint32_t>(area.srcRow));
+    const auto stride = static_cast<ptrdiff_t>(image.width);
+    return {surface + static_cast<ptrdiff_t>(area.clip.top) * surfaceWidth + area.clip.left,
+            surfaceWidth,
+            image.pixels.data() + top * image.width + static_cast<size_t>(area.srcCol),
+            flipped ? -stride : stride,
+            static_cast<size_t>(area.clip.Width()),
+            static_cast<size_t>(area.clip.Height())};
 }
 
 } // namespace vxdraw

@@ -1,6 +1,7 @@
 // Scaled blits: nearest-below sampling with single-precision steps.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "render/draw_rows.h"
@@ -51,11 +52,18 @@ int32_t VXScreen2D::BlitImageScaled(const VXImage& image, int32_t x, int32_t y, 
         for (size_t i = 0; i < count; ++i, col += xStep)
             columns[i] = srcX + std::min(static_cast<int32_t>(col), lastCol);
         float row = static_cast<float>(clip.top - y) * yStep;
+        int32_t previousRow = -1;
         for (int32_t cy = clip.top; cy < clip.bottom; ++cy, row += yStep) {
             const int32_t sourceRow = srcY + std::min(static_cast<int32_t>(row), lastRow);
             const uint16_t* s = image.pixels.data() + static_cast<size_t>(sourceRow) * image.width;
             uint16_t* d = surface.data() + static_cast<ptrdiff_t>(cy) * width + clip.left;
             const int32_t* c = columns.data();
+            // Enlarged, an opaque row often samples the source row the one above it did: copy that instead.
+            if (!transparent && sourceRow == previousRow) {
+                std::memcpy(d, d - width, count * 2);
+                continue;
+            }
+            previousRow = sourceRow;
             if (transparent) {
                 for (size_t i = 0; i < count; ++i) {
                     const uint16_t v = s[c[i]];

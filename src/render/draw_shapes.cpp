@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <vector>
 
 #include "render/blend.h"
+#include "render/pixel_rows.h"
 #include "render/screen.h"
 
 int32_t VXScreen2D::ModulateRect(int32_t x, int32_t y, int32_t w, int32_t h, VXColour colour) {
@@ -91,20 +93,25 @@ int32_t VXScreen2D::FillRect(const VXRect& rect, VXColour colour) {
     const auto alpha = static_cast<int32_t>(colour.Alpha());
     if (!clip.IsEmpty() && alpha != 0) {
         const uint16_t p = ColourToPixel(colour);
-        const auto n = static_cast<size_t>(clip.Width());
-        if (alpha == 255 && clip.left == 0 && clip.right == width) {
-            // Whole rows are contiguous: one fill for the block.
-            uint16_t* d = surface.data() + static_cast<ptrdiff_t>(clip.top) * width;
-            std::fill_n(d, n * static_cast<size_t>(clip.Height()), p);
+        vxrows::Block block{surface.data() + static_cast<ptrdiff_t>(clip.top) * width + clip.left,
+                            width,
+                            nullptr,
+                            0,
+                            static_cast<size_t>(clip.Width()),
+                            static_cast<size_t>(clip.Height())};
+        if (alpha != 255) {
+            // A blend with a source row of the colour, read again for every row.
+            thread_local std::vector<uint16_t> colourRow;
+            colourRow.assign(block.width, p);
+            block.s = colourRow.data();
+            vxrows::Best().blend(block, alpha);
         } else {
-            for (int32_t cy = clip.top; cy < clip.bottom; ++cy) {
-                uint16_t* d = surface.data() + static_cast<ptrdiff_t>(cy) * width + clip.left;
-                if (alpha == 255) {
-                    std::fill_n(d, n, p);
-                } else {
-                    for (size_t i = 0; i < n; ++i) d[i] = vxpixel::Blend(d[i], p, alpha);
-                }
+            if (clip.left == 0 && clip.right == width) {
+                // Whole rows are contiguous: one row for the block.
+                block.width *= block.rows;
+                block.rows = 1;
             }
+            vxrows::Best().fill(block, p);
         }
     }
     Unlock();

@@ -361,6 +361,28 @@ TEST_F(ScreenTest, ScaledSourceOriginStaysInsideTheSourceRectangle) {
     EXPECT_EQ(CountChanged(), 4);
 }
 
+// Rows that sample the same source row may be copied from the row above, but not through keys: under a
+// key each row keeps its own background. A dirty rectangle starting between two such rows still draws both.
+TEST_F(ScreenTest, ScaledRowsRepeatingASourceRowKeepTheirOwnBackgroundUnderKeys) {
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x) SetPixel(x, y, static_cast<uint16_t>(0x100 + y));
+    const int32_t id = Add(MakeImage(2, 2, {0, 7, 8, 0}));
+    ASSERT_EQ(screen.DrawImageScaled(id, 0, 0, 4, 4, 0, 0, -1, -1, true), 1);
+    const uint16_t expected[4][4] = {
+        {0x100, 0x100, 7, 7}, {0x101, 0x101, 7, 7}, {8, 8, 0x102, 0x102}, {8, 8, 0x103, 0x103}};
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(Pixel(x, y), expected[y][x]) << x << "," << y;
+
+    screen.ClearDirtyRegion();
+    screen.AddDirtyRect(VXRect{10, 14, 1, 4}, false);
+    ASSERT_EQ(screen.DrawImageScaled(id, 10, 0, 4, 4, 0, 0, -1, -1, false), 1);
+    EXPECT_EQ(Pixel(10, 0), 0x100); // above the dirty rectangle
+    EXPECT_EQ(Pixel(13, 1), 7);
+    EXPECT_EQ(Pixel(10, 2), 8);
+    EXPECT_EQ(Pixel(10, 3), 8);
+    EXPECT_EQ(Pixel(13, 3), 0);
+}
+
 TEST_F(ScreenTest, ScaledToOwnSizeIsAPlainBlitWithHotSpot) {
     auto image = SolidImage(3, 3, 0x1234);
     image->hotSpotX = 1;
