@@ -7,7 +7,7 @@
 #
 # Working corpora live in build/fuzz/corpus-NAME/ (seeded from fuzz/corpus/NAME/), crash, leak, timeout and
 # out-of-memory inputs in build/fuzz/findings-NAME/, logs in build/fuzz/logs/. build/fuzz/tally.tsv keeps the
-# executions of every run, so long campaigns can be summed. Exits 1 when a run found something.
+# executions of every run; the last column sums them over all runs. Exits 1 when a run found something.
 # The fuzzers run one process each under nice, as the machine is shared.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -64,7 +64,7 @@ fi
 
 tally="$build/tally.tsv"
 found=0
-printf '%-12s %12s %9s %8s %9s\n' target executions exec/s corpus findings
+printf '%-12s %12s %9s %8s %9s %14s\n' target executions exec/s corpus findings 'all runs'
 for name in "${names[@]}"; do
     work="$build/corpus-$name"
     findings="$build/findings-$name"
@@ -82,8 +82,9 @@ for name in "${names[@]}"; do
     corpus="$(find "$work" -type f | wc -l)"
     after="$(find "$findings" -type f | wc -l)"
     new=$((after - before))
-    printf '%-12s %12s %9s %8d %9d\n' "$name" "${executions:-?}" "${rate:-?}" "$corpus" "$new"
     printf '%s\t%s\t%s\t%s\n' "$(date -u +%FT%TZ)" "$name" "${executions:-0}" "$seconds" >>"$tally"
+    total="$(awk -F '\t' -v name="$name" '$2 == name { sum += $3 } END { print sum + 0 }' "$tally")"
+    printf '%-12s %12s %9s %8d %9d %14s\n' "$name" "${executions:-?}" "${rate:-?}" "$corpus" "$new" "$total"
     if [ "$status" -ne 0 ] || [ "$new" -gt 0 ]; then
         found=1
         echo "   found something (exit $status): $log" >&2
