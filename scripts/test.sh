@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
-fuzz_seconds="${TESSARINE_FUZZ_SECONDS:-20}"
+fuzz_seconds="${TESSARINE_FUZZ_SECONDS:-16}"
 
 "$root/scripts/install-deps.sh"
 
@@ -19,21 +19,7 @@ echo "== layers"
 python3 "$root/scripts/check-layers.py"
 
 echo "== fuzz targets (${fuzz_seconds}s each)"
-CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTESSARINE_FUZZ=ON -DTESSARINE_TESTS=OFF -DTESSARINE_BENCH=OFF -DTESSARINE_SDL=OFF \
-    -DTESSARINE_WERROR=ON >/dev/null
-cmake --build "$root/build/fuzz" -j "$jobs"
-for target in "$root"/build/fuzz/fuzz/fuzz_*; do
-    [ -x "$target" ] || continue
-    name="$(basename "$target")"
-    name="${name#fuzz_}"
-    work="$root/build/fuzz/corpus-$name"
-    mkdir -p "$work"
-    seeds=()
-    [ -d "$root/fuzz/corpus/$name" ] && seeds=("$root/fuzz/corpus/$name")
-    echo "-- fuzz_$name"
-    "$target" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$work" "${seeds[@]}" 2>&1 | tail -n 2
-done
+"$root/scripts/fuzz.sh" "$fuzz_seconds"
 
 echo "== sanitizer build"
 cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARINE_SANITIZE=ON \

@@ -1,10 +1,9 @@
 #include "platform/headless/script.h"
 
 #include "engine/main_loop.h"
+#include "files/safe_file.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -240,14 +239,13 @@ bool VXParseScript(const std::string& text, std::vector<VXScriptAction>* actions
 }
 
 bool VXLoadScript(const std::string& path, std::vector<VXScriptAction>* actions, VXScriptError* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error != nullptr) *error = VXScriptError{0, "cannot be read"};
-        return false;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (error != nullptr) *error = VXScriptError{0, "cannot be read"};
+    std::string text;
+    // A folder or a device given as the script is refused like an unreadable file, not read without end.
+    const VXReadResult read = VXReadWholeFile(path, &text, kVXScriptMaxBytes);
+    if (read != VXReadResult::Read || text.size() > kVXScriptMaxBytes) {
+        if (error != nullptr) {
+            *error = VXScriptError{0, read != VXReadResult::Read ? "cannot be read" : "is too large"};
+        }
         return false;
     }
     return VXParseScript(text, actions, error);

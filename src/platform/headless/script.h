@@ -18,6 +18,7 @@
 
 #include "engine/input.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ struct VXScriptError {
 
 // The latest time a script may name: one virtual day.
 inline constexpr uint32_t kVXScriptMaxTime = 24u * 60u * 60u * 1000u;
+
+// The longest script file read: far beyond any real script, small enough to hold with its actions.
+inline constexpr size_t kVXScriptMaxBytes = 1u << 20;
 
 // Parses a whole script into actions ordered by time (ties in script order). On an error *actions is
 // left untouched and *error says where.

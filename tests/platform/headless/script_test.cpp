@@ -188,4 +188,31 @@ TEST(ScriptParser, LoadsFilesAndNamesTheSourceInErrors) {
     EXPECT_EQ(VXFormatScriptError("missing.txt", error), "missing.txt: cannot be read");
 }
 
+// A folder once threw out of the reader and ended the run; a script is read up to its size limit only.
+TEST(ScriptParser, RefusesFoldersAndFilesPastTheSizeLimit) {
+    TempFolder folder;
+    const std::string fits = "at 5 mouse 1 2\n#" + std::string(kVXScriptMaxBytes - 17, 'x') + "\n";
+    folder.Write("fits.txt", fits);
+    folder.Write("large.txt", fits + "\n");
+    std::vector<VXScriptAction> actions;
+    VXScriptError error;
+    ASSERT_TRUE(VXLoadScript(folder.Path("fits.txt"), &actions, &error));
+    EXPECT_EQ(actions, std::vector<VXScriptAction>{Mouse(5, 1, 2)});
+
+    const struct {
+        std::string path;
+        std::string message;
+    } refused[] = {
+        {folder.Root(), "cannot be read"},
+        {folder.Path("large.txt"), "is too large"},
+    };
+    for (const auto& [path, message] : refused) {
+        actions.assign(1, Mouse(1, 1, 1));
+        ASSERT_FALSE(VXLoadScript(path, &actions, &error)) << path;
+        EXPECT_EQ(error.line, 0) << path;
+        EXPECT_EQ(error.message, message) << path;
+        EXPECT_EQ(actions.size(), 1u) << path;
+    }
+}
+
 } // namespace
