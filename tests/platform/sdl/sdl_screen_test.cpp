@@ -212,7 +212,9 @@ TEST_F(SDLScreenTest, OnlyChangedRowsReachTheWindow) {
         EXPECT_TRUE(SameColour(shown(320, 150), 0x000000u));
         EXPECT_TRUE(SameColour(shown(320, 250), 0xF80000u));
         EXPECT_TRUE(SameColour(shown(320, 400), 0xF80000u));
-        if (c.destination.left > 0) EXPECT_TRUE(SameColour(WindowPixel(c.destination.left - 1, 100), 0u));
+        if (c.destination.left > 0) {
+            EXPECT_TRUE(SameColour(WindowPixel(c.destination.left - 1, 100), 0u));
+        }
     }
 }
 
