@@ -268,7 +268,8 @@ private:
             Fail("the score fell from " + std::to_string(lastScore) + " to " + std::to_string(tally.score));
         lastScore = tally.score;
         if (scene.GetLevelIndex() != level) {
-            if (scene.GetLevelIndex() != level + 1) Fail("the level jumped to " + std::to_string(level));
+            if (scene.GetLevelIndex() != level + 1)
+                Fail("the level jumped to " + std::to_string(scene.GetLevelIndex()));
             level = scene.GetLevelIndex();
             lastCut = tally.cut;
             goal = tally.goal;
@@ -285,8 +286,10 @@ private:
         if (const MQPiece* held = rules.GetHeld()) {
             if (std::string fault = HeldFault(*held); !fault.empty()) Fail(fault);
         }
-        // Cut halves are missing until they regrow and stones are off the board while they fall.
-        const bool atRest = rules.GetPhase() == MQPlayPhase::Waiting && rules.GetFalling().empty() &&
+        // Cut halves are missing until they regrow and stones are off the board while they fall; once the
+        // goal is reached, what is still cut stays cut.
+        const bool atRest = scene.GetState() == MQGameState::Playing && !rules.GoalReached() &&
+                            rules.GetPhase() == MQPlayPhase::Waiting && rules.GetFalling().empty() &&
                             rules.GetCutQueue().empty() && rules.GetReformQueue().empty();
         if (!atRest) return;
         std::string fault = BoardFault(rules.GetBoard());
