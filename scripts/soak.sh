@@ -13,8 +13,9 @@ launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-# Optimised, so the games run fast enough; the sanitizers still see every access.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARINE_SANITIZE=ON \
+# Optimised, so the games run fast enough; the sanitizers still see every access. Clang, because GCC 12
+# warns falsely (-Wrestrict) on optimised AddressSanitizer code.
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARINE_SANITIZE=ON \
     -DTESSARINE_TESTS=OFF -DTESSARINE_BENCH=OFF -DTESSARINE_SDL=OFF -DTESSARINE_WERROR=ON "${launcher[@]}" \
     >/dev/null
 cmake --build "$build" -j "$jobs" --target tessarine_soak

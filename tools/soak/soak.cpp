@@ -39,7 +39,8 @@
 namespace {
 
 const std::string kDataDir = TESSARINE_BINARY_DIR "/share/tessarine/";
-constexpr size_t kMaxFailures = 50; // the first ones say enough
+constexpr size_t kMaxFailures = 50;   // the first ones say enough
+constexpr int32_t kStuckTicks = 6000; // a minute of the virtual clock in the menu or off the play scene
 
 struct Case {
     MQPlayMode mode;
@@ -157,10 +158,13 @@ public:
         auto* scene = dynamic_cast<MQEntityGameScene*>(game.GetScene());
         if (scene == nullptr) {
             // Only the loading scene comes before the play scene; the soak never leaves it.
-            if (game.loadingDone && ++offSceneTicks > 2000) Fail("the play scene is gone");
-            return failures.size() < kMaxFailures;
+            if (game.loadingDone && ++offSceneTicks > kStuckTicks) Stop("the play scene is gone");
+            return !Finished();
         }
         offSceneTicks = 0;
+        // Between games nothing waits on the player for long: the menu comes and the game starts.
+        if (phase != Phase::Playing && ++betweenGamesTicks > kStuckTicks)
+            Stop(phase == Phase::ToMenu ? "the menu never came" : "the game never started");
         switch (phase) {
         case Phase::ToMenu:
             StartWhenInMenu(*scene, queue);
@@ -172,7 +176,8 @@ public:
             PlayTick(*scene, queue);
             break;
         }
-        return failures.size() < kMaxFailures;
+        if (failures.size() >= kMaxFailures) caseIndex = std::size(kCases);
+        return !Finished();
     }
 
     void Report(double wallSeconds) const {
@@ -209,6 +214,11 @@ private:
                            what);
     }
 
+    void Stop(const std::string& why) {
+        Fail(why);
+        caseIndex = std::size(kCases);
+    }
+
     void StartWhenInMenu(MQEntityGameScene& scene, VXEventQueue& queue) {
         if (scene.GetState() != MQGameState::Menu || scene.IsModal()) return;
         const Case& current = kCases[caseIndex];
@@ -219,11 +229,7 @@ private:
         scene.SetMode(current.mode);
         scene.SetDifficulty(current.difficulty);
         VXEntity2DGUIElement* start = scene.Element(MQGE_StartModeBtn);
-        if (start == nullptr) {
-            Fail("no start button");
-            caseIndex = std::size(kCases);
-            return;
-        }
+        if (start == nullptr) return Stop("no start button");
         VXRect rect;
         start->GetRect(&rect);
         queue.Push(VXMouseMoveEvent((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
@@ -244,6 +250,7 @@ private:
         goal = scene.GetRules().GetTally().goal;
         move = Move::Plan;
         phase = Phase::Playing;
+        betweenGamesTicks = 0;
     }
 
     void EndGame(MQEntityGameScene& scene, int32_t CaseTotals::*outcome) {
@@ -414,6 +421,7 @@ private:
     int64_t totalTicks = 0;
     int32_t gameTicks = 0;
     int32_t offSceneTicks = 0;
+    int32_t betweenGamesTicks = 0; // since the last game began
     uint32_t lastScore = 0;
     int32_t level = 0;
     int32_t firstLevel = 0;
