@@ -25,7 +25,8 @@ launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARINE_TSAN=ON \
+# Debug, like the AddressSanitizer stage: GCC 12 warns falsely on optimised sanitizer code.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARINE_TSAN=ON \
     -DTESSARINE_BENCH=OFF -DTESSARINE_WERROR=ON "${launcher[@]}" >/dev/null
 if [ "$full" = 1 ]; then
     cmake --build "$build" -j "$jobs"
