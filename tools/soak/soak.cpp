@@ -1,6 +1,6 @@
 // The soak run: the automatic player plays many games of the real game in process, on the headless back
 // end and the virtual clock, in every mode and difficulty, through the same mouse events a player makes.
-// Every tick it checks what must always hold: kinds in range, every stone whole while the board is still,
+// Every tick it checks what must always hold: kinds in range, no new half stone while the board is still,
 // the held stone whole, the score never falling within a game, the level's count and goal never going back.
 // After each game it reads what the game appended to the log; any line is a failure. A game ends at game
 // over, when it has passed the level cap, or at the tick cap (counted apart).
@@ -80,8 +80,8 @@ bool Occupied(const MQBoard& board, int32_t row, int32_t col) {
     return board.KindAt(row, col) != kMQKindEmpty;
 }
 
-// The first broken rule of a board at rest, empty when it is sound: kinds in range, and every stone whole
-// (an up triangle and the down one below it are both there or both gone).
+// The first broken rule of a board at rest, empty when it is sound: kinds in range, crumble timers only on
+// occupied cells and never negative.
 std::string BoardFault(const MQBoard& board) {
     for (int32_t row = 0; row < kMQBoardRows; ++row) {
         for (int32_t col = 0; col < kMQBoardCols; ++col) {
@@ -92,12 +92,21 @@ std::string BoardFault(const MQBoard& board) {
             if (!(cell.timer >= 0.0f) || (cell.timer != 0.0f && kind == kMQKindEmpty))
                 return "crumble timer " + std::to_string(cell.timer) + " on kind " + std::to_string(kind) +
                        where;
-            if (MQIsUpCell(row, col) && row + 1 < kMQBoardRows &&
-                Occupied(board, row, col) != Occupied(board, row + 1, col))
-                return "half a stone" + where;
         }
     }
     return {};
+}
+
+// Up triangles without the down one below, or the other way round. Boards may be designed with them; play
+// only ever takes them away (a cut half regrows from its partner, a lone one stays cut), never makes one.
+int32_t HalfStones(const MQBoard& board) {
+    int32_t halves = 0;
+    for (int32_t row = 0; row + 1 < kMQBoardRows; ++row) {
+        for (int32_t col = 0; col < kMQBoardCols; ++col) {
+            if (MQIsUpCell(row, col) && Occupied(board, row, col) != Occupied(board, row + 1, col)) ++halves;
+        }
+    }
+    return halves;
 }
 
 // The held stone: two coloured halves in the stone's mask.
@@ -248,6 +257,7 @@ private:
         firstLevel = level;
         lastCut = 0;
         goal = scene.GetRules().GetTally().goal;
+        halfStones = -1;
         move = Move::Plan;
         phase = Phase::Playing;
         betweenGamesTicks = 0;
@@ -280,6 +290,7 @@ private:
             level = scene.GetLevelIndex();
             lastCut = tally.cut;
             goal = tally.goal;
+            halfStones = -1;
             return;
         }
         if (tally.cut < lastCut) Fail("the level's cut count went back");
@@ -302,6 +313,10 @@ private:
         std::string fault = BoardFault(rules.GetBoard());
         if (!fault.empty() && fault != lastBoardFault) Fail(fault);
         lastBoardFault = std::move(fault);
+        const int32_t halves = HalfStones(rules.GetBoard());
+        if (halfStones >= 0 && halves > halfStones)
+            Fail("half stones grew from " + std::to_string(halfStones) + " to " + std::to_string(halves));
+        halfStones = halves;
     }
 
     void PlayTick(MQEntityGameScene& scene, VXEventQueue& queue) {
