@@ -443,6 +443,7 @@ private:
     uint32_t lastCut = 0;
     uint32_t goal = 0;
     std::string lastBoardFault;   // reported once, not on every tick it lasts
+    int32_t halfStones = -1;      // at the last rest of this level; -1 before the first
     std::uintmax_t logOffset = 0; // what the log held when the game began; start-up counts with the first
 };
 
