@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test: the formatting and layer checks, the fuzz targets for a
 # short while on their seed corpora, the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the whole suite in the normal build (last, so its summary closes the output).
+# the tests that start threads under ThreadSanitizer (scripts/tsan.sh), and the whole suite in the normal
+# build (last, so its summary closes the output).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -27,6 +28,9 @@ cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSA
 cmake --build "$root/build/asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs"
+
+echo "== thread sanitizer build"
+TESSARINE_JOBS="$jobs" "$root/scripts/tsan.sh"
 
 echo "== normal build"
 cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARINE_WERROR=ON >/dev/null

@@ -98,4 +98,57 @@ TEST_F(SDLSoundTest, ALostDeviceIsReplacedByTheDefaultOne) {
         << "the new device mixes";
 }
 
+// The game thread changes voices while SDL's thread mixes them: every kind of change, for long enough that
+// the callback runs many times in between. The thread sanitizer build is what sees a race here; any build
+// sees voices lost or left over.
+TEST_F(SDLSoundTest, VoicesChangeWhileTheCallbackMixes) {
+    VXSDLSoundManager manager;
+    ASSERT_TRUE(manager.Create()) << SDL_GetError();
+    auto loopFile = ConstantWave(4410, 44100);
+    int32_t loopSound = -1;
+    ASSERT_TRUE(manager.LoadSound(loopFile.get(), &loopSound));
+    int32_t steady = -1;
+    ASSERT_TRUE(manager.CreateVoice(loopSound, &steady, true));
+    ASSERT_TRUE(manager.PlayVoice(steady));
+
+    VXMixerVoice before;
+    ASSERT_TRUE(manager.GetMixer().GetVoice(steady, &before));
+    // At least this long and this many rounds, and on until the callback has been seen mixing meanwhile.
+    const auto start = std::chrono::steady_clock::now();
+    bool mixedMeanwhile = false;
+    int32_t rounds = 0;
+    while (std::chrono::steady_clock::now() < start + std::chrono::milliseconds(400) || rounds < 50 ||
+           !mixedMeanwhile) {
+        ASSERT_LT(std::chrono::steady_clock::now(), start + std::chrono::seconds(10))
+            << "the callback never ran";
+        auto file = ConstantWave(441, 44100);
+        int32_t soundId = -1;
+        ASSERT_TRUE(manager.LoadSound(file.get(), &soundId));
+        int32_t voices[3] = {-1, -1, -1};
+        for (int32_t& voice : voices) {
+            ASSERT_TRUE(manager.CreateVoice(soundId, &voice, rounds % 2 == 0));
+            ASSERT_TRUE(manager.PlayVoice(voice));
+        }
+        EXPECT_TRUE(manager.SetVoiceVolume(voices[0], 0.5f));
+        EXPECT_TRUE(manager.SetVoicePan(voices[1], -0.5f));
+        EXPECT_TRUE(manager.SetVoiceFrequency(voices[2], 30000.0f));
+        EXPECT_TRUE(manager.SetVoiceVolume(steady, rounds % 2 == 0 ? 0.4f : 1.0f));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(manager.PauseVoice(voices[0]));
+        EXPECT_TRUE(manager.FadeOutVoice(voices[1], 2.0f));
+        EXPECT_TRUE(manager.StopVoice(voices[2]));
+        EXPECT_TRUE(manager.Update(1.0f));
+        EXPECT_TRUE(manager.FreeSound(soundId)) << "its voices go with it, mixing or not";
+        VXMixerVoice now;
+        ASSERT_TRUE(manager.GetMixer().GetVoice(steady, &now));
+        mixedMeanwhile = mixedMeanwhile || now.position != before.position;
+        ++rounds;
+    }
+    EXPECT_EQ(manager.GetMixer().GetVoiceCount(), 1u) << "only the steady voice is left";
+    EXPECT_EQ(manager.GetMixer().GetSoundCount(), 1u);
+    EXPECT_TRUE(manager.FadeOutAll(1.0f));
+    EXPECT_TRUE(manager.Update(10.0f));
+    EXPECT_EQ(manager.GetMixer().GetVoiceCount(), 0u);
+}
+
 } // namespace
